@@ -1,0 +1,76 @@
+#include "app/cli_commands.h"
+
+#include "ordering/order_numbers.h"
+
+#include <functional>
+#include <map>
+
+#include <QCoreApplication>
+
+namespace zembra::cli {
+
+namespace {
+
+struct Command
+{
+    QString usage;
+    QString summary;
+    std::function<int(const QStringList&, Console)> run;
+};
+
+int renumber(const QStringList& arguments, Console console)
+{
+    if (arguments.size() != 1) {
+        console.err << "usage: zembra-cli renumber SITE.zbs\n";
+        return 2;
+    }
+    if (auto status = Assign_Order_Numbers(arguments.front()); !status) {
+        console.err << status.error() << '\n';
+        return 1;
+    }
+    console.out << "Order numbers are up to date.\n";
+    return 0;
+}
+
+const std::map<QString, Command>& commands()
+{
+    static const std::map<QString, Command> table{
+        {QStringLiteral("renumber"),
+         {QStringLiteral("renumber SITE.zbs"),
+          QStringLiteral("give every unnumbered page its order numbers"),
+          renumber}},
+    };
+    return table;
+}
+
+void printHelp(QTextStream& stream)
+{
+    stream << "Zembra " << QCoreApplication::applicationVersion() << ", headless tools\n\nusage:\n";
+    for (const auto& [name, command] : commands())
+        stream << "  zembra-cli " << command.usage << "\n      " << command.summary << '\n';
+    stream << "  zembra-cli --version\n";
+}
+
+} // namespace
+
+int runCommand(const QStringList& arguments, Console console)
+{
+    if (arguments.isEmpty() || arguments.front() == QLatin1String("help") ||
+        arguments.front() == QLatin1String("--help")) {
+        printHelp(arguments.isEmpty() ? console.err : console.out);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    if (arguments.front() == QLatin1String("--version")) {
+        console.out << "Zembra " << QCoreApplication::applicationVersion() << '\n';
+        return 0;
+    }
+    const auto found = commands().find(arguments.front());
+    if (found == commands().end()) {
+        console.err << "zembra-cli: unknown command '" << arguments.front() << "'\n";
+        printHelp(console.err);
+        return 2;
+    }
+    return found->second.run(arguments.mid(1), console);
+}
+
+} // namespace zembra::cli

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "site_data/file_kinds.h"
+#include "support/result.h"
+
+#include <functional>
+#include <optional>
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace zembra {
+
+// One row of a query result. Fields are found by name without regard to case;
+// a Null field reads as a null QVariant, as "" through text() and 0 through number().
+class Row
+{
+public:
+    Row() = default;
+    explicit Row(QSqlRecord record) : m_record(std::move(record)) {}
+
+    bool has(const QString& name) const { return m_record.indexOf(name) >= 0; }
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const { return value(name).isNull(); }
+    QString text(const QString& name) const { return value(name).toString(); }
+    qint64 number(const QString& name, qint64 fallback = 0) const;
+    // A yes/no field: yes is any value other than 0 (stored as -1).
+    bool yes(const QString& name) const { return number(name) != 0; }
+
+    int count() const { return m_record.count(); }
+    QString fieldName(int index) const { return m_record.fieldName(index); }
+    QVariant value(int index) const { return m_record.value(index); }
+
+private:
+    QSqlRecord m_record;
+};
+
+using Rows = QList<Row>;
+
+// An open connection to one site file or configuration database (SQLite through QtSql).
+// Every value reaches SQL as a bound parameter. Each open has its own connection,
+// closed when the object goes away.
+class Database final
+{
+public:
+    enum class Access
+    {
+        ReadWrite,
+        ReadOnly,
+    };
+
+    // Opens an existing file. A missing file, a file that is not an SQLite database,
+    // or one made by another program is refused with a message, and never written to.
+    static Result<Database> open(const QString& path, FileKind kind, Access access = Access::ReadWrite);
+
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    const QString& path() const { return m_path; }
+
+    Result<Rows> select(const QString& sql, const QVariantList& parameters = {}) const;
+    // The first row, or no row.
+    Result<std::optional<Row>> selectFirst(const QString& sql, const QVariantList& parameters = {}) const;
+    // Runs a statement that changes data; gives the number of rows it changed.
+    Result<qint64> execute(const QString& sql, const QVariantList& parameters = {});
+    // Runs an INSERT and gives the key of the new row.
+    Result<qint64> insert(const QString& sql, const QVariantList& parameters = {});
+
+    // Runs work inside a transaction: committed when it succeeds, rolled back when it fails.
+    Status transaction(const std::function<Status()>& work);
+
+    // A query on this connection, for statements prepared once and run many times.
+    QSqlQuery newQuery() const;
+    // Binds the parameters to a prepared query and runs it.
+    static Status run(QSqlQuery& query, const QVariantList& parameters = {});
+
+    void close();
+
+private:
+    Database(QString path, QString connectionName);
+
+    QSqlDatabase connection() const;
+
+    QString m_path;
+    QString m_connectionName;
+};
+
+// Why a file could not be opened as the given kind, or nothing when it looks right.
+// Reads only the file's first bytes; never changes it.
+std::optional<QString> checkDatabaseHeader(const QString& path, FileKind kind);
+
+} // namespace zembra

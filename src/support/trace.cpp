@@ -1,0 +1,7 @@
+#include "support/trace.h"
+
+namespace zembra {
+
+Q_LOGGING_CATEGORY(zembraTrace, "zembra.trace", QtWarningMsg)
+
+} // namespace zembra
