@@ -1,0 +1,40 @@
+#include "support/text.h"
+
+#include "site_data/settings_strings.h"
+
+namespace zembra {
+
+QString ReplaceText(const QString& text, const QString& find, const QString& replacement)
+{
+    if (text.isEmpty())
+        return QString();
+    QString result = text;
+    if (!find.isEmpty())
+        result.replace(find, replacement, Qt::CaseInsensitive);
+    return result;
+}
+
+QString ReplaceChar(const QString& text, QChar character, const QString& replacement)
+{
+    if (text.isEmpty())
+        return QString();
+    QString result = text;
+    result.replace(character, replacement, Qt::CaseSensitive);
+    return result;
+}
+
+QVariant NullTo(const QVariant& value, const QVariant& defaultValue)
+{
+    return value.isNull() ? defaultValue : value;
+}
+
+bool IsValidEmail(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QString user = GetField(text, QStringLiteral("@"), 0);
+    const QString domain = GetField(GetField(text, QStringLiteral("@"), 1), QStringLiteral("."), 0);
+    return text.contains(QLatin1Char('@')) && user.size() >= 2 && domain.size() >= 2;
+}
+
+} // namespace zembra
