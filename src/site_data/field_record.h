@@ -20,6 +20,7 @@ public:
 
     bool has(const QString& field) const { return m_fields.contains(field.toLower()); }
     QVariant value(const QString& field) const;
+    bool isNull(const QString& field) const { return value(field).isNull(); }
     QString text(const QString& field) const { return value(field).toString(); }
     qint64 number(const QString& field, qint64 fallback = 0) const;
     // A yes/no field: yes is any value other than 0 (stored as -1).

@@ -53,8 +53,8 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-Status copyRow(const Row& row, Database& target, const QString& table, const QSet<QString>& targetColumns,
-               const QString& matchKey)
+Status copyRow(
+    const Row& row, Database& target, const QString& table, const QSet<QString>& targetColumns, const QString& matchKey)
 {
     const QString otherValue = QStringLiteral("Other_Value");
     QStringList names;
@@ -139,8 +139,8 @@ Status checkIntegrity(const QString& path)
     return {};
 }
 
-UpgradeResult upgradeTemplate(const QString& path, const QString& blankTemplate, const QString& backup,
-                              MessageSink& messages)
+UpgradeResult
+upgradeTemplate(const QString& path, const QString& blankTemplate, const QString& backup, MessageSink& messages)
 {
     const QString failed = QStringLiteral("Blank_Ste upgrade failed");
     if (!copyFileReplacing(blankTemplate, backup))
@@ -155,8 +155,7 @@ UpgradeResult upgradeTemplate(const QString& path, const QString& blankTemplate,
     return {UpgradeResult::Outcome::Converted, path};
 }
 
-Status convertSiteFile(const QString& path, const QString& blankTemplate, const QString& backup,
-                       MessageSink& messages)
+Status convertSiteFile(const QString& path, const QString& blankTemplate, const QString& backup, MessageSink& messages)
 {
     const QString temporary = path + QStringLiteral(".upgrade.tmp");
     if (auto copied = copyFileReplacing(blankTemplate, temporary); !copied)
@@ -229,8 +228,11 @@ QString MergeOtherValues(const QString& oldText, const QString& templateText)
     return result;
 }
 
-Status CopyTableRows(const Database& source, const QString& sourceStatement, Database& target,
-                     const QString& targetTable, const QString& matchKey)
+Status CopyTableRows(const Database& source,
+                     const QString& sourceStatement,
+                     Database& target,
+                     const QString& targetTable,
+                     const QString& matchKey)
 {
     auto rows = source.select(sourceStatement);
     if (!rows)
@@ -251,14 +253,15 @@ Status CopyTableRows(const Database& source, const QString& sourceStatement, Dat
     });
 }
 
-UpgradeResult UpgradeSiteFile(const QString& path, int oldVersion, const QString& programFolder,
-                              MessageSink& messages)
+UpgradeResult UpgradeSiteFile(const QString& path, int oldVersion, const QString& programFolder, MessageSink& messages)
 {
     TraceProc(QStringLiteral("UpgradeSiteFile, Upgrade, Module"), path, oldVersion);
     const QString backup = UpgradeBackupPath(path, oldVersion);
     const QString blankTemplate = programFolder + QStringLiteral("/Blnk_Ste.zbs");
-    const Answer answer = messages.ask(conversionQuestion(path), QStringLiteral("Convert site file to newer format"),
-                                       MessageButtons::YesNo, MessageIcon::Question);
+    const Answer answer = messages.ask(conversionQuestion(path),
+                                       QStringLiteral("Convert site file to newer format"),
+                                       MessageButtons::YesNo,
+                                       MessageIcon::Question);
     if (answer != Answer::Yes)
         return {UpgradeResult::Outcome::Declined, QString()};
     if (isTemplate(path))

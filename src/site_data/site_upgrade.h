@@ -45,7 +45,6 @@ struct UpgradeResult
 // Converts a site file of an older format after asking the user: its data are poured into a
 // fresh copy of the blank template, the old file is kept under the backup name, and the
 // converted file replaces it atomically. The template itself is only re-stamped.
-UpgradeResult UpgradeSiteFile(const QString& path, int oldVersion, const QString& programFolder,
-                              MessageSink& messages);
+UpgradeResult UpgradeSiteFile(const QString& path, int oldVersion, const QString& programFolder, MessageSink& messages);
 
 } // namespace zembra

@@ -1,11 +1,11 @@
 #include "support/file_copy.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace zembra {
 

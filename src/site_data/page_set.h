@@ -1,0 +1,54 @@
+#pragma once
+
+#include "site_data/database.h"
+#include "site_data/field_record.h"
+
+#include <functional>
+
+#include <QList>
+
+namespace zembra {
+
+// Every page of the open site in the editor's order (Topic, Subject and page numbers, higher
+// first) with one current page and its unsaved edits. Leaving the current page saves it.
+class PageSet
+{
+public:
+    explicit PageSet(Database& site) : m_site(site) {}
+
+    // Reads the pages again; the first page becomes current.
+    Status refresh();
+
+    int count() const { return int(m_ids.size()); }
+    // Position of the current page counted from 0; -1 without one.
+    int position() const { return m_position; }
+    bool hasCurrent() const { return m_position >= 0; }
+    FieldRecord& current() { return m_current; }
+    const FieldRecord& current() const { return m_current; }
+    qint64 currentId() const { return hasCurrent() ? m_ids.at(m_position) : 0; }
+
+    // Saves the current page and makes the page at index current (clamped to the set).
+    Status moveTo(int index);
+    // Writes the current page's pending edits (after the editors' contents are taken in).
+    Status saveCurrent();
+    // Adds a page with the given fields at the end of the set and makes it current.
+    Status add(const QVariantMap& fields);
+    // Deletes the current page (pending edits are dropped); the next page, or the last one
+    // when the deleted page was last, becomes current.
+    Status deleteCurrent();
+
+    // Called before the current page is saved, so the editors can put their documents
+    // into the page's Para and Body fields.
+    void setBeforeSave(std::function<void(FieldRecord&)> hook) { m_beforeSave = std::move(hook); }
+
+private:
+    Status load(int index);
+
+    Database& m_site;
+    QList<qint64> m_ids;
+    int m_position = -1;
+    FieldRecord m_current;
+    std::function<void(FieldRecord&)> m_beforeSave;
+};
+
+} // namespace zembra

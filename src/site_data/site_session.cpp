@@ -1,0 +1,164 @@
+#include "site_data/site_session.h"
+
+#include "ordering/order_numbers.h"
+#include "support/paths.h"
+#include "support/trace.h"
+
+namespace zembra {
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Zembra");
+constexpr int PageUpKey = 33;
+constexpr int PageDownKey = 34;
+
+} // namespace
+
+Result<std::unique_ptr<SiteSession>> SiteSession::load(const QString& sitePath, RunState& runState)
+{
+    auto site = Database::open(sitePath, FileKind::SiteFile);
+    if (!site)
+        return site.failure();
+    std::unique_ptr<SiteSession> session(new SiteSession(sitePath, std::move(*site), runState));
+    TraceProc(QStringLiteral("Set datOptions, OpenSite, Functions, Module"));
+    auto options = session->m_site.selectFirst(QStringLiteral("select * from [Options]"));
+    if (!options)
+        return options.failure();
+    if (!options->has_value())
+        return Failure{QStringLiteral("%1 has no settings row.").arg(sitePath)};
+    session->m_settings = SiteSettings::fromRow(**options);
+    TraceProc(QStringLiteral("Set datPrimaryRS, OpenSite, Functions, Module"));
+    if (auto pages = session->m_pages.refresh(); !pages)
+        return pages.failure();
+    return session;
+}
+
+SiteSession::SiteSession(QString sitePath, Database site, RunState& runState)
+    : m_sitePath(std::move(sitePath)), m_site(std::move(site)), m_runState(runState), m_pages(m_site)
+{}
+
+QString SiteSession::navigatorText() const
+{
+    return m_pages.hasCurrent() ? QString::number(m_pages.position() + 1) : QString();
+}
+
+Status SiteSession::DoSpecialKeys(int keyCode)
+{
+    if (keyCode == PageDownKey)
+        return moveNext();
+    if (keyCode == PageUpKey)
+        return movePrevious();
+    return {};
+}
+
+Status SiteSession::addPage()
+{
+    const QString topic = m_pages.current().text(QStringLiteral("Category"));
+    const QString subject = m_pages.current().text(QStringLiteral("Section"));
+    ++m_runState.newPageCount;
+    const QVariantMap fields{
+        {QStringLiteral("Title"), QStringLiteral("New Page %1").arg(m_runState.newPageCount)},
+        {QStringLiteral("Para"), QStringLiteral("<BR>")},
+        {QStringLiteral("Body"), QStringLiteral("<BR>")},
+        {QStringLiteral("Image_Align"), QStringLiteral("Left")},
+        {QStringLiteral("Image_Size"), QStringLiteral("Auto")},
+        {QStringLiteral("Show_Page"), -1},
+        {QStringLiteral("AutoIntro"), -1},
+    };
+    if (auto added = m_pages.add(fields); !added)
+        return added;
+    // Filed like the page shown before; saved with the page at its next save or move.
+    m_pages.current().setValue(QStringLiteral("Category"), topic.isEmpty() ? QStringLiteral("Personal") : topic);
+    m_pages.current().setValue(QStringLiteral("Section"), subject.isEmpty() ? QStringLiteral("Me") : subject);
+    return {};
+}
+
+Result<bool> SiteSession::deletePage(MessageSink& messages)
+{
+    const Answer answer = messages.ask(QStringLiteral("Are you sure that you want to delete this page?\n\n"
+                                                      "There is no undo. Continue with delete?"),
+                                       QStringLiteral("Delete this record"),
+                                       MessageButtons::YesNo,
+                                       MessageIcon::Question);
+    if (answer != Answer::Yes)
+        return false;
+    if (auto deleted = m_pages.deleteCurrent(); !deleted) {
+        messages.inform(QStringLiteral("Delete record : ") + deleted.error(), ProgramTitle, MessageIcon::Critical);
+        return deleted.failure();
+    }
+    return true;
+}
+
+void SiteSession::setHomePage(MessageSink& messages)
+{
+    if (!m_pages.hasCurrent())
+        return;
+    if (!m_pages.current().yes(QStringLiteral("Show_Page"))) {
+        messages.inform(QStringLiteral("This page is not selected for publish. Click the 'Publish this page' box and "
+                                       "then click the Homepage button again."),
+                        ProgramTitle,
+                        MessageIcon::Critical);
+        return;
+    }
+    m_settings.setValue(QStringLiteral("Homepage_ArtID"), m_pages.currentId());
+    messages.inform(QStringLiteral("The current page has been selected as your site's Homepage."),
+                    ProgramTitle,
+                    MessageIcon::Information);
+}
+
+Result<QString> SiteSession::HomepageAddress(bool asFileAddress, const QString& tempFolder, qint64* artId)
+{
+    const QString field = QStringLiteral("Homepage_ArtID");
+    if (m_settings.text(field).isEmpty())
+        m_settings.setValue(field, 99999); // names no page, so the look-up below stays valid
+    qint64 home = m_settings.number(field);
+    auto page = m_site.selectFirst(QStringLiteral("select ArtID from articles where artID = ?"), {home});
+    if (!page)
+        return page.failure();
+    if (!page->has_value()) {
+        auto first = m_site.selectFirst(QStringLiteral("select * from firstpage"));
+        if (!first)
+            return first.failure();
+        if (first->has_value() && !(*first)->isNull(QStringLiteral("minofartid"))) {
+            home = (*first)->number(QStringLiteral("minofartid"));
+            m_settings.setValue(field, home);
+            if (auto saved = saveSettings(); !saved)
+                return saved.failure();
+        }
+    }
+    if (artId)
+        *artId = home;
+    const QString address = QStringLiteral("articles/art-%1.htm").arg(home);
+    return asFileAddress ? ToFileUrl(QStringLiteral("file://") + tempFolder + address) : address;
+}
+
+Status SiteSession::Refresh_Order_Numbers()
+{
+    if (auto saved = m_pages.saveCurrent(); !saved)
+        return saved;
+    if (auto saved = saveSettings(); !saved)
+        return saved;
+    return Assign_Order_Numbers(m_site);
+}
+
+bool SiteSession::close(int openTab, MessageSink& messages)
+{
+    if (gOperationRunning) {
+        messages.inform(QStringLiteral("Can not close window until operation finished. Click OK"),
+                        ProgramTitle,
+                        MessageIcon::Information);
+        return false;
+    }
+    m_settings.setOtherValue(QStringLiteral("Last_Tab_No"), QString::number(openTab));
+    Status status = saveSettings();
+    if (status)
+        status = m_pages.saveCurrent();
+    if (!status) {
+        messages.inform(
+            QStringLiteral("Your changes could not be saved: ") + status.error(), ProgramTitle, MessageIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zembra

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "site_data/database.h"
+#include "site_data/page_set.h"
+#include "site_data/run_state.h"
+#include "site_data/site_settings.h"
+#include "support/messages.h"
+
+#include <memory>
+
+#include <QString>
+
+namespace zembra {
+
+// One open site: its file, the settings record with unsaved edits, the page set with its
+// current page, and the flags the windows share. Every change the editor makes to data is
+// an operation here, so that it can run without a window.
+class SiteSession final
+{
+public:
+    // Binds both record sources of a site file (its settings row and its pages).
+    static Result<std::unique_ptr<SiteSession>> load(const QString& sitePath, RunState& runState);
+
+    SiteSession(const SiteSession&) = delete;
+    SiteSession& operator=(const SiteSession&) = delete;
+
+    // CurrentSitePath.
+    const QString& sitePath() const { return m_sitePath; }
+    Database& database() { return m_site; }
+
+    SiteSettings& settings() { return m_settings; }
+    const SiteSettings& settings() const { return m_settings; }
+    // GetOtherValue: a key of the live Other_Value, unsaved edits included.
+    QString GetOtherValue(const QString& key, const QString& defaultValue = QString()) const
+    {
+        return m_settings.otherValue(key, defaultValue);
+    }
+    // SaveCurrentRecord on the settings record.
+    Status saveSettings() { return m_settings.save(m_site); }
+
+    PageSet& pages() { return m_pages; }
+    const PageSet& pages() const { return m_pages; }
+    bool hasPages() const { return m_pages.count() > 0; }
+    // The navigator's caption: the current page's position counted from 1.
+    QString navigatorText() const;
+
+    Status moveFirst() { return m_pages.moveTo(0); }
+    Status movePrevious() { return m_pages.moveTo(m_pages.position() - 1); }
+    Status moveNext() { return m_pages.moveTo(m_pages.position() + 1); }
+    Status moveLast() { return m_pages.moveTo(m_pages.count() - 1); }
+    // Page Down (34) and Page Up (33) step through the pages, staying at the ends.
+    Status DoSpecialKeys(int keyCode);
+
+    // Adds "New Page n", filed under the Topic and Subject of the page shown before it
+    // (or "Personal" and "Me"), and makes it current.
+    Status addPage();
+    // Asks, then deletes the current page. Gives whether a page was deleted.
+    Result<bool> deletePage(MessageSink& messages);
+    // Makes the current page the home page when it is published; says which happened.
+    void setHomePage(MessageSink& messages);
+
+    // The home page's number, repaired from the first published page when it names no page:
+    // "articles/art-N.htm", or its file:/// address inside tempFolder.
+    Result<QString> HomepageAddress(bool asFileAddress, const QString& tempFolder, qint64* artId = nullptr);
+
+    // Saves pending page and settings edits, then numbers the unnumbered pages.
+    Status Refresh_Order_Numbers();
+
+    // Closing the editor: refused while an operation runs; otherwise remembers the open tab
+    // under Last_Tab_No and saves the settings and the current page. Gives whether it closed.
+    bool close(int openTab, MessageSink& messages);
+
+    bool gSiteChanged = false;
+    bool gOperationRunning = false;
+    bool gWrittingBodyChange = false;
+
+private:
+    SiteSession(QString sitePath, Database site, RunState& runState);
+
+    QString m_sitePath;
+    Database m_site;
+    RunState& m_runState;
+    SiteSettings m_settings;
+    PageSet m_pages;
+};
+
+} // namespace zembra
