@@ -14,6 +14,21 @@ constexpr int PageDownKey = 34;
 
 } // namespace
 
+Result<std::optional<qint64>> resolveHomePage(const Database& site, qint64 stored)
+{
+    auto page = site.selectFirst(QStringLiteral("select ArtID from articles where artID = ?"), {stored});
+    if (!page)
+        return page.failure();
+    if (page->has_value())
+        return std::optional<qint64>(stored);
+    auto first = site.selectFirst(QStringLiteral("select * from firstpage"));
+    if (!first)
+        return first.failure();
+    if (!first->has_value() || (*first)->isNull(QStringLiteral("minofartid")))
+        return std::optional<qint64>();
+    return std::optional<qint64>((*first)->number(QStringLiteral("minofartid")));
+}
+
 Result<std::unique_ptr<SiteSession>> SiteSession::load(const QString& sitePath, RunState& runState)
 {
     auto site = Database::open(sitePath, FileKind::SiteFile);
@@ -112,19 +127,14 @@ Result<QString> SiteSession::HomepageAddress(bool asFileAddress, const QString& 
     if (m_settings.text(field).isEmpty())
         m_settings.setValue(field, 99999); // names no page, so the look-up below stays valid
     qint64 home = m_settings.number(field);
-    auto page = m_site.selectFirst(QStringLiteral("select ArtID from articles where artID = ?"), {home});
-    if (!page)
-        return page.failure();
-    if (!page->has_value()) {
-        auto first = m_site.selectFirst(QStringLiteral("select * from firstpage"));
-        if (!first)
-            return first.failure();
-        if (first->has_value() && !(*first)->isNull(QStringLiteral("minofartid"))) {
-            home = (*first)->number(QStringLiteral("minofartid"));
-            m_settings.setValue(field, home);
-            if (auto saved = saveSettings(); !saved)
-                return saved.failure();
-        }
+    auto resolved = resolveHomePage(m_site, home);
+    if (!resolved)
+        return resolved.failure();
+    if (*resolved && **resolved != home) {
+        home = **resolved;
+        m_settings.setValue(field, home);
+        if (auto saved = saveSettings(); !saved)
+            return saved.failure();
     }
     if (artId)
         *artId = home;

@@ -12,6 +12,10 @@
 
 namespace zembra {
 
+// The page that is the home page: the stored number when it names a page, else the first
+// published page (nothing when there is none).
+Result<std::optional<qint64>> resolveHomePage(const Database& site, qint64 stored);
+
 // One open site: its file, the settings record with unsaved edits, the page set with its
 // current page, and the flags the windows share. Every change the editor makes to data is
 // an operation here, so that it can run without a window.

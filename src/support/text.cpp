@@ -37,4 +37,17 @@ bool IsValidEmail(const QString& text)
     return text.contains(QLatin1Char('@')) && user.size() >= 2 && domain.size() >= 2;
 }
 
+QString Safe_Chars(const QString& text)
+{
+    static const QString kept = QStringLiteral("?=.\\/:~_@-");
+    QString result = text;
+    for (QChar& c : result) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        if (!plain && !kept.contains(c))
+            c = QLatin1Char('-');
+    }
+    return result;
+}
+
 } // namespace zembra

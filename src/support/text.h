@@ -19,4 +19,8 @@ QVariant NullTo(const QVariant& value, const QVariant& defaultValue);
 // cut at its first ".", has at least 2 characters in its first piece.
 bool IsValidEmail(const QString& text);
 
+// Keeps letters a-z and A-Z, digits and the characters ? = . \ / : ~ _ @ -; every other
+// character becomes "-". The length never changes. Used for file names and link addresses.
+QString Safe_Chars(const QString& text);
+
 } // namespace zembra

@@ -8,6 +8,8 @@
 namespace zembra {
 
 Q_DECLARE_LOGGING_CATEGORY(zembraTrace)
+// Problems that the program steps over and goes on (warnings are shown by default).
+Q_DECLARE_LOGGING_CATEGORY(zembraLog)
 
 // Records that a procedure (or a stage of one) ran: "Procedure, Module, Kind" plus optional
 // context values. Off by default; switch on with QT_LOGGING_RULES="zembra.trace=true".

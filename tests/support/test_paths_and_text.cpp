@@ -128,6 +128,28 @@ private Q_SLOTS:
         QCOMPARE(NullTo(7, 5).toInt(), 7);
     }
 
+    void safeChars_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blank and ampersand") << "a b&c@d"
+                                             << "a-b-c@d";
+        QTest::newRow("anchor") << "../articles/art-3.htm#top"
+                                << "../articles/art-3.htm-top";
+        QTest::newRow("kept punctuation") << "?=.\\/:~_@-"
+                                          << "?=.\\/:~_@-";
+        QTest::newRow("accents and quotes") << QString::fromUtf8("Caf\u00e9 'x'") << "Caf---x-";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void safeChars()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Safe_Chars(text), expected);
+    }
+
     void validEmail_data()
     {
         QTest::addColumn<QString>("text");
