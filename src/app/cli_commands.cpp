@@ -1,6 +1,6 @@
 #include "app/cli_commands.h"
 
-#include "ordering/order_numbers.h"
+#include "app/cli_site_commands.h"
 
 #include <functional>
 #include <map>
@@ -18,27 +18,17 @@ struct Command
     std::function<int(const QStringList&, Console)> run;
 };
 
-int renumber(const QStringList& arguments, Console console)
-{
-    if (arguments.size() != 1) {
-        console.err << "usage: zembra-cli renumber SITE.zbs\n";
-        return 2;
-    }
-    if (auto status = Assign_Order_Numbers(arguments.front()); !status) {
-        console.err << status.error() << '\n';
-        return 1;
-    }
-    console.out << "Order numbers are up to date.\n";
-    return 0;
-}
-
 const std::map<QString, Command>& commands()
 {
     static const std::map<QString, Command> table{
+        {QStringLiteral("info"),
+         {QStringLiteral("info SITE.zbs"),
+          QStringLiteral("show a site file's format version, pages, home page, layout and navigation"),
+          showSiteInfo}},
         {QStringLiteral("renumber"),
          {QStringLiteral("renumber SITE.zbs"),
           QStringLiteral("give every unnumbered page its order numbers"),
-          renumber}},
+          renumberSite}},
     };
     return table;
 }

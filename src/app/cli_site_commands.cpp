@@ -1,0 +1,81 @@
+#include "app/cli_site_commands.h"
+
+#include "ordering/order_numbers.h"
+#include "site_data/database.h"
+#include "site_data/site_session.h"
+#include "site_data/site_upgrade.h"
+
+namespace zembra::cli {
+
+namespace {
+
+Result<qint64> countOf(const Database& site, const QString& sql)
+{
+    auto row = site.selectFirst(sql);
+    if (!row)
+        return row.failure();
+    return row->has_value() ? (*row)->number(QStringLiteral("NumRows")) : 0;
+}
+
+QString versionText(int version)
+{
+    return QString::number(version / 100.0, 'f', 2);
+}
+
+} // namespace
+
+int showSiteInfo(const QStringList& arguments, Console console)
+{
+    if (arguments.size() != 1) {
+        console.err << "usage: zembra-cli info SITE.zbs\n";
+        return 2;
+    }
+    const QString path = arguments.front();
+    auto site = Database::open(path, FileKind::SiteFile, Database::Access::ReadOnly);
+    if (!site) {
+        console.err << site.error() << '\n';
+        return 1;
+    }
+    auto settings = site->selectFirst(QStringLiteral("select * from [Options]"));
+    auto pages = countOf(*site, QStringLiteral("select count(*) as NumRows from Articles"));
+    auto published = countOf(*site, QStringLiteral("select count(*) as NumRows from Pages_Article"));
+    if (!settings || !settings->has_value() || !pages || !published) {
+        console.err << path << " could not be read: "
+                    << (!settings ? settings.error()
+                        : !pages  ? pages.error()
+                                  : published.error())
+                    << '\n';
+        return 1;
+    }
+    const Row& options = **settings;
+    auto home = resolveHomePage(*site, options.number(QStringLiteral("Homepage_ArtID"), 99999));
+    const int version = SiteFileVersion(path);
+    console.out << "Site file:      " << path << '\n'
+                << "Format version: " << versionText(version)
+                << (version < ProgramVersion() ? " (older: opening it offers the conversion)" : "") << '\n'
+                << "Site name:      " << options.text(QStringLiteral("Site_Name")) << '\n'
+                << "Pages:          " << *pages << '\n'
+                << "Published:      " << *published << '\n'
+                << "Home page:      "
+                << (home && *home ? QStringLiteral("articles/art-%1.htm").arg(**home) : QStringLiteral("(none)"))
+                << '\n'
+                << "Layout:         " << options.text(QStringLiteral("Site_Layout")) << '\n'
+                << "Navigate by:    " << options.text(QStringLiteral("File_Under")) << '\n';
+    return 0;
+}
+
+int renumberSite(const QStringList& arguments, Console console)
+{
+    if (arguments.size() != 1) {
+        console.err << "usage: zembra-cli renumber SITE.zbs\n";
+        return 2;
+    }
+    if (auto status = Assign_Order_Numbers(arguments.front()); !status) {
+        console.err << status.error() << '\n';
+        return 1;
+    }
+    console.out << "Order numbers are up to date.\n";
+    return 0;
+}
+
+} // namespace zembra::cli

@@ -1,0 +1,102 @@
+#include "common/site_fixture.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zembra;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(test::programFolder() + "/zembra-cli", arguments);
+    process.closeWriteChannel();
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void infoDescribesASite()
+    {
+        const QString path = test::copyTemplate(m_dir.path(), "club.zbs");
+        {
+            auto site = Database::open(path, FileKind::SiteFile);
+            test::addPage(*site, {{"Title", "draft"}, {"Show_Page", 0}});
+            const qint64 home = test::addPage(*site, {{"Title", "home"}});
+            QVERIFY(site->execute("UPDATE Options SET Site_Layout = 'Channel', File_Under = 'Page Title', "
+                                  "Homepage_ArtID = ?",
+                                  {home}));
+        }
+        const Run run = runCli({"info", path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("Format version: 4.00\n"), qPrintable(run.out));
+        QVERIFY(run.out.contains("Pages:          2\n"));
+        QVERIFY(run.out.contains("Published:      1\n"));
+        QVERIFY(run.out.contains("Home page:      articles/art-2.htm\n"));
+        QVERIFY(run.out.contains("Layout:         Channel\n"));
+        QVERIFY(run.out.contains("Navigate by:    Page Title\n"));
+    }
+
+    void renumberNumbersPages()
+    {
+        const QString path = test::copyTemplate(m_dir.path(), "club.zbs");
+        {
+            auto site = Database::open(path, FileKind::SiteFile);
+            test::addPage(*site, {{"Title", "p"}, {"Category", "T"}, {"Section", "S"}});
+        }
+        QCOMPARE(runCli({"renumber", path}).exitCode, 0);
+        auto site = Database::open(path, FileKind::SiteFile);
+        QCOMPARE((*site->selectFirst("select PageOrder from Articles"))->number("PageOrder"), 1);
+    }
+
+    void failuresExitNonZeroWithAMessage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << 2 << "usage:";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command 'frobnicate'";
+        QTest::newRow("missing file") << QStringList{"info", "/nonexistent/x.zbs"} << 1 << "could not be found";
+        QTest::newRow("not a site file") << QStringList{"info", "/etc/hostname"} << 1
+                                         << "is not a site file this version of Zembra can read";
+        QTest::newRow("missing argument") << QStringList{"renumber"} << 2 << "usage: zembra-cli renumber";
+    }
+
+    void failuresExitNonZeroWithAMessage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
