@@ -1,0 +1,36 @@
+#include "support/open_document.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace zembra {
+
+namespace {
+
+// A web (or mail) address: a scheme of two or more letters that is not "file"; "C:\x" is a path.
+bool isRemoteAddress(const QUrl& url)
+{
+    return url.isValid() && url.scheme().size() > 1 && !url.isLocalFile();
+}
+
+} // namespace
+
+bool OpenDocument(const QString& fileOrAddress, MessageSink& messages)
+{
+    const QUrl address(fileOrAddress, QUrl::StrictMode);
+    if (isRemoteAddress(address))
+        return QDesktopServices::openUrl(address);
+    const QString path = fileOrAddress.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
+                             ? QUrl(fileOrAddress).toLocalFile()
+                             : fileOrAddress;
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        messages.inform(QStringLiteral("File ") + fileOrAddress + QStringLiteral(" could not be found"),
+                        QStringLiteral("Third Party Software not found"),
+                        MessageIcon::Information);
+        return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace zembra

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "support/messages.h"
+
+#include <QString>
+
+namespace zembra {
+
+// OpenDocument: hands a file, a "file:" address or a web address to the desktop, which opens it
+// with its associated program. A file that does not exist is reported ("File " + name +
+// " could not be found") and nothing is opened. Gives whether the desktop took it.
+bool OpenDocument(const QString& fileOrAddress, MessageSink& messages);
+
+} // namespace zembra
