@@ -1,0 +1,154 @@
+#include "editor/main_window.h"
+
+#include "support/program_end.h"
+#include "support/trace.h"
+#include "ui_main_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+
+namespace zembra {
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Zembra");
+
+// A caption as the user reads it: access-key marks dropped, "&&" shown as one "&".
+QString plainCaption(const QString& caption)
+{
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        plain += caption[i];
+    }
+    return plain.trimmed();
+}
+
+void traceEnd(const QString& identity)
+{
+    TraceProc(identity);
+    TraceProc(QStringLiteral("..."));
+    TraceProc(QString());
+}
+
+} // namespace
+
+ZBRWindow::ZBRWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<Ui::ZBRWindow>())
+{
+    m_ui->setupUi(this);
+    m_statusPanel = new QLabel(this);
+    m_statusPanel->setObjectName(QStringLiteral("statusPanel"));
+    m_ui->StatusBar1->addWidget(m_statusPanel, 1);
+    connectCommands();
+    connectNotYetAvailable();
+    setMenuState(false, false);
+}
+
+ZBRWindow::~ZBRWindow() = default;
+
+QMdiArea* ZBRWindow::documentArea() const
+{
+    return m_ui->mdiArea;
+}
+
+void ZBRWindow::setStatusText(const QString& text)
+{
+    m_statusPanel->setText(text);
+}
+
+QString ZBRWindow::statusText() const
+{
+    return m_statusPanel->text();
+}
+
+void ZBRWindow::setMenuState(bool siteOpen, bool operationRunning)
+{
+    const bool free = !operationRunning;
+    const bool withSite = siteOpen && free;
+    const auto enableMenu = [](QMenu* menu, bool on) {
+        menu->setEnabled(on);
+        // The items too, so that their shortcuts do nothing while their menu is disabled.
+        for (QAction* item : menu->actions())
+            item->setEnabled(on);
+    };
+    enableMenu(m_ui->mnuFile, free);
+    enableMenu(m_ui->mnuEdit, withSite);
+    enableMenu(m_ui->mnuView, withSite);
+    enableMenu(m_ui->mnuPublish, withSite);
+    enableMenu(m_ui->mnuHelp, free);
+    m_ui->mnuImportImages->setEnabled(withSite);
+}
+
+bool ZBRWindow::closeDocuments()
+{
+    m_ui->mdiArea->closeAllSubWindows();
+    return m_ui->mdiArea->subWindowList().isEmpty();
+}
+
+void ZBRWindow::closeEvent(QCloseEvent* event)
+{
+    if (!closeDocuments()) {
+        event->ignore();
+        return;
+    }
+    traceEnd(QStringLiteral("EXIT Program, MDIForm_Unload, Form Module"));
+    event->accept();
+    EndProgram(0);
+}
+
+void ZBRWindow::connectCommands()
+{
+    connect(m_ui->mnuNew, &QAction::triggered, this, &ZBRWindow::newSiteRequested);
+    connect(m_ui->mnuOpen, &QAction::triggered, this, &ZBRWindow::openSiteRequested);
+    connect(m_ui->mnuFileDemo, &QAction::triggered, this, &ZBRWindow::tutorialRequested);
+    connect(m_ui->mnuDemo, &QAction::triggered, this, &ZBRWindow::tutorialRequested);
+    connect(m_ui->mnuImages, &QAction::triggered, this, &ZBRWindow::onlineImagesRequested);
+    connect(m_ui->mnuBackgrounds, &QAction::triggered, this, &ZBRWindow::onlineBackgroundsRequested);
+    connect(m_ui->mnuexit, &QAction::triggered, this, &ZBRWindow::handleExit);
+    connect(m_ui->mnuAbout, &QAction::triggered, this, &ZBRWindow::handleAbout);
+}
+
+// The commands whose windows are not part of the program yet say so.
+void ZBRWindow::connectNotYetAvailable()
+{
+    const QList<QAction*> pending{m_ui->mnuImportImages,
+                                  m_ui->mnuPageContent,
+                                  m_ui->mnuEditFind,
+                                  m_ui->mnuPageOrder,
+                                  m_ui->mnuViewOptions,
+                                  m_ui->mnuPreviewPage,
+                                  m_ui->mnuViewSite,
+                                  m_ui->mnuOptions,
+                                  m_ui->mnuLayoutSettings,
+                                  m_ui->mnuLinks,
+                                  m_ui->mnuPublishNow,
+                                  m_ui->mnuHelpContents};
+    for (QAction* item : pending) {
+        connect(item, &QAction::triggered, this, [this, item] {
+            m_messages.inform(plainCaption(item->text()) + QStringLiteral(" is not available yet."),
+                              ProgramTitle,
+                              MessageIcon::Information);
+        });
+    }
+}
+
+void ZBRWindow::handleAbout()
+{
+    const QString version =
+        QString::number(ZEMBRA_VERSION_MAJOR) + QLatin1Char('.') + QString::number(ZEMBRA_VERSION_MINOR);
+    m_messages.inform(ProgramTitle + QStringLiteral("\nVersion ") + version +
+                          QStringLiteral("\nA desktop web-site builder for people who do not write HTML."),
+                      QStringLiteral("About ") + ProgramTitle,
+                      MessageIcon::Information);
+}
+
+// Exit ends the program at once: the document window's closing steps do not run.
+void ZBRWindow::handleExit()
+{
+    traceEnd(QStringLiteral("EXIT program, mnuExit, Menu Command, ZBRWindow, Form Module"));
+    EndProgram(0);
+}
+
+} // namespace zembra
