@@ -15,9 +15,14 @@ struct Run
     QString err;
 };
 
-Run runCli(const QStringList& arguments)
+Run runCli(const QStringList& arguments, const QString& home = QString())
 {
     QProcess process;
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home);
+        process.setProcessEnvironment(environment);
+    }
     process.start(test::programFolder() + "/zembra-cli", arguments);
     process.closeWriteChannel();
     Run run;
@@ -57,6 +62,20 @@ private Q_SLOTS:
         QVERIFY(run.out.contains("Home page:      articles/art-2.htm\n"));
         QVERIFY(run.out.contains("Layout:         Channel\n"));
         QVERIFY(run.out.contains("Navigate by:    Page Title\n"));
+    }
+
+    void newCreatesASiteFromTheTemplate()
+    {
+        const QString chosen = m_dir.filePath("Walking Club");
+        const Run run = runCli({"new", chosen}, m_dir.path()); // working folders go to a temporary home
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(chosen + ".ZBS"));
+        const Run info = runCli({"info", chosen + ".ZBS"});
+        QCOMPARE(info.exitCode, 0);
+        QVERIFY(info.out.contains("Pages:          0\n"));
+        const Run again = runCli({"new", chosen + ".ZBS"});
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY(again.err.contains("This file already exists."));
     }
 
     void renumberNumbersPages()
