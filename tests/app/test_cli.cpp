@@ -15,15 +15,23 @@ struct Run
     QString err;
 };
 
+// Runs zembra-cli from a copy of the program folder, so that nothing the command writes
+// beside the program (the recent-sites list) reaches build/bin.
 Run runCli(const QStringList& arguments, const QString& home = QString())
 {
+    static QTemporaryDir program;
+    static const bool copied = [] {
+        test::copyProgramFiles(program.path(), {"zembra-cli"});
+        return true;
+    }();
+    Q_UNUSED(copied);
     QProcess process;
     if (!home.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home);
         process.setProcessEnvironment(environment);
     }
-    process.start(test::programFolder() + "/zembra-cli", arguments);
+    process.start(program.path() + "/zembra-cli", arguments);
     process.closeWriteChannel();
     Run run;
     if (!process.waitForFinished(60000))

@@ -36,10 +36,7 @@ private Q_SLOTS:
         m_program = m_dir->filePath("program");
         m_home = m_dir->filePath("home");
         QVERIFY(QDir().mkpath(m_program) && QDir().mkpath(m_home));
-        for (const char* file : {"ZBR.CFN", "Blnk_Ste.zbs"}) {
-            QVERIFY(QFile::copy(test::programFolder() + "/" + file, m_program + "/" + file));
-            QFile::setPermissions(m_program + "/" + file, QFile::ReadOwner | QFile::WriteOwner);
-        }
+        test::copyProgramFiles(m_program);
         touch(m_program + "/std_bnnr.gif", "GIF89a banner");
         m_context.emplace(m_program, m_home);
         m_run = RunState();
