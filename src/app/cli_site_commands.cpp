@@ -2,8 +2,13 @@
 
 #include "ordering/order_numbers.h"
 #include "site_data/database.h"
+#include "site_data/program_context.h"
+#include "site_data/site_lifecycle.h"
 #include "site_data/site_session.h"
 #include "site_data/site_upgrade.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace zembra::cli {
 
@@ -22,7 +27,39 @@ QString versionText(int version)
     return QString::number(version / 100.0, 'f', 2);
 }
 
+// Writes the core's messages to the console; questions are answered No.
+class ConsoleMessages final : public MessageSink
+{
+public:
+    explicit ConsoleMessages(QTextStream& err) : m_err(err) {}
+    void inform(const QString& text, const QString&, MessageIcon) override { m_err << text << '\n'; }
+    Answer ask(const QString& text, const QString&, MessageButtons, MessageIcon) override
+    {
+        m_err << text << " (answered No)\n";
+        return Answer::No;
+    }
+
+private:
+    QTextStream& m_err;
+};
+
 } // namespace
+
+int createSite(const QStringList& arguments, Console console)
+{
+    if (arguments.size() != 1) {
+        console.err << "usage: zembra-cli new PATH\n";
+        return 2;
+    }
+    ProgramContext context(QCoreApplication::applicationDirPath());
+    RunState runState;
+    ConsoleMessages messages(console.err);
+    OpenedSite created = CreateNewSite(QFileInfo(arguments.front()).absoluteFilePath(), context, runState, messages);
+    if (!created.session)
+        return 1;
+    console.out << "Created " << created.session->sitePath() << '\n';
+    return 0;
+}
 
 int showSiteInfo(const QStringList& arguments, Console console)
 {

@@ -59,7 +59,7 @@ void fillInBanner(SiteSettings& settings, const ProgramContext& context, const Q
 {
     const QString field = QStringLiteral("Banner");
     if (settings.text(field).isEmpty())
-        settings.setValue(field, context.programFolder() + QStringLiteral("/std_bnnr.gif"));
+        settings.setValue(field, QString(context.programFolder() + QStringLiteral("/std_bnnr.gif")));
     const QString banner = settings.text(field);
     if (!FileExists(context.programFolder(), FileNameOf(banner)))
         return;

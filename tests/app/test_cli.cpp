@@ -15,10 +15,23 @@ struct Run
     QString err;
 };
 
-Run runCli(const QStringList& arguments)
+// Runs zembra-cli from a copy of the program folder, so that nothing the command writes
+// beside the program (the recent-sites list) reaches build/bin.
+Run runCli(const QStringList& arguments, const QString& home = QString())
 {
+    static QTemporaryDir program;
+    static const bool copied = [] {
+        test::copyProgramFiles(program.path(), {"zembra-cli"});
+        return true;
+    }();
+    Q_UNUSED(copied);
     QProcess process;
-    process.start(test::programFolder() + "/zembra-cli", arguments);
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home);
+        process.setProcessEnvironment(environment);
+    }
+    process.start(program.path() + "/zembra-cli", arguments);
     process.closeWriteChannel();
     Run run;
     if (!process.waitForFinished(60000))
@@ -57,6 +70,20 @@ private Q_SLOTS:
         QVERIFY(run.out.contains("Home page:      articles/art-2.htm\n"));
         QVERIFY(run.out.contains("Layout:         Channel\n"));
         QVERIFY(run.out.contains("Navigate by:    Page Title\n"));
+    }
+
+    void newCreatesASiteFromTheTemplate()
+    {
+        const QString chosen = m_dir.filePath("Walking Club");
+        const Run run = runCli({"new", chosen}, m_dir.path()); // working folders go to a temporary home
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(chosen + ".ZBS"));
+        const Run info = runCli({"info", chosen + ".ZBS"});
+        QCOMPARE(info.exitCode, 0);
+        QVERIFY(info.out.contains("Pages:          0\n"));
+        const Run again = runCli({"new", chosen + ".ZBS"});
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY(again.err.contains("This file already exists."));
     }
 
     void renumberNumbersPages()

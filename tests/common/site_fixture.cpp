@@ -21,6 +21,20 @@ QString copyTemplate(const QString& folder, const QString& name)
     return path;
 }
 
+void copyProgramFiles(const QString& folder, const QStringList& extraFiles)
+{
+    for (const QString& name : QStringList{"ZBR.CFN", "Blnk_Ste.zbs"} + extraFiles) {
+        const QString target = folder + '/' + name;
+        QFile::remove(target);
+        if (!QFile::copy(programFolder() + '/' + name, target))
+            qFatal("cannot copy %s into %s", qPrintable(name), qPrintable(folder));
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    }
+    auto config = Database::open(folder + "/ZBR.CFN", FileKind::Configuration);
+    if (!config || !config->execute("DELETE FROM Recent_Sites"))
+        qFatal("cannot empty the recent sites of the copied ZBR.CFN");
+}
+
 qint64 addPage(Database& site, const QVariantMap& fields)
 {
     QStringList names;

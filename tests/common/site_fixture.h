@@ -13,6 +13,10 @@ QString programFolder();
 // Copies the blank site template to folder/name and gives the new file's path.
 QString copyTemplate(const QString& folder, const QString& name = QStringLiteral("site.zbs"));
 
+// Copies the program files a test needs (ZBR.CFN with an empty recent-sites list,
+// Blnk_Ste.zbs, and the named extra files) into folder, so tests never change build/bin.
+void copyProgramFiles(const QString& folder, const QStringList& extraFiles = {});
+
 // Adds one Articles row with the given fields; gives its ArtID.
 qint64 addPage(Database& site, const QVariantMap& fields);
 

@@ -132,9 +132,8 @@ private Q_SLOTS:
 
     void recentSitesMoveToTheTop()
     {
+        test::copyProgramFiles(m_dir.path());
         const QString config = m_dir.filePath("ZBR.CFN");
-        QVERIFY(QFile::copy(test::programFolder() + "/ZBR.CFN", config));
-        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
         for (const char* site : {"/s/A.zbs", "/s/B.zbs", "/s/C.zbs"})
             QVERIFY(AddRecentSite(config, site));
         QCOMPARE(*RecentSites(config), (QStringList{"/s/C.zbs", "/s/B.zbs", "/s/A.zbs"}));

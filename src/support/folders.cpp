@@ -1,0 +1,61 @@
+#include "support/folders.h"
+
+#include "site_data/database.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace zembra {
+
+Status EnsureFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return {};
+    if (info.exists())
+        return Failure{QStringLiteral("%1 is a file, not a folder.").arg(folder)};
+    if (!QDir().mkdir(folder))
+        return Failure{QStringLiteral("The folder %1 could not be created.").arg(folder)};
+    return {};
+}
+
+bool FolderIsWritable(const QString& folder)
+{
+    QFile probe(QDir(folder).filePath(QStringLiteral("temp.fle")));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    return probe.remove();
+}
+
+void ClearFolder(const QString& folder)
+{
+    if (!FolderIsWritable(folder))
+        return;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!QFile::remove(dir.filePath(name)))
+            return;
+    }
+}
+
+bool SiteHasNoPages(const QString& sitePath)
+{
+    auto site = Database::open(sitePath, FileKind::SiteFile, Database::Access::ReadOnly);
+    if (!site)
+        return true;
+    auto count = site->selectFirst(QStringLiteral("select count(*) as NumRows from Articles"));
+    return !count || !count->has_value() || (*count)->number(QStringLiteral("NumRows")) == 0;
+}
+
+void WaitTenths(int tenths)
+{
+    QEventLoop loop;
+    QTimer::singleShot(std::max(0, tenths) * 100, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace zembra
