@@ -1,5 +1,6 @@
 #include "support/control_settings.h"
 #include "support/file_dialogs.h"
+#include "support/flash_control.h"
 #include "support/message_box_sink.h"
 #include "support/open_document.h"
 #include "support/program_end.h"
@@ -33,6 +34,21 @@ public:
     QList<QUrl> opened;
 public Q_SLOTS:
     void open(const QUrl& url) { opened << url; }
+};
+
+// Counts how often a widget was hidden and shown.
+class VisibilityCounter : public QObject
+{
+public:
+    QStringList changes;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            changes << "hide";
+        else if (event->type() == QEvent::Show)
+            changes << "show";
+        return false;
+    }
 };
 
 namespace {
@@ -260,6 +276,28 @@ private Q_SLOTS:
         QCOMPARE(recorder.opened,
                  QList<QUrl>(
                      {QUrl::fromLocalFile(page), QUrl::fromLocalFile(page), QUrl("https://images.example.org/free")}));
+    }
+
+    void flashControlHidesAndShowsNTimes()
+    {
+        QWidget window;
+        auto* button = new QPushButton("Update", &window);
+        window.show();
+        VisibilityCounter counter;
+        button->installEventFilter(&counter);
+        FlashControl(button, 2);
+        QCOMPARE(counter.changes, QStringList({"hide", "show", "hide", "show"}));
+        QVERIFY(button->isVisible());
+    }
+
+    void flashControlStopsWhenTheControlGoesAway()
+    {
+        QWidget window;
+        auto* button = new QPushButton("Update", &window);
+        window.show();
+        QTimer::singleShot(100, button, [button] { delete button; });
+        FlashControl(button, 3);
+        QVERIFY(window.findChildren<QPushButton*>().isEmpty());
     }
 
     void saveThenLoadControlsRoundTrips()
