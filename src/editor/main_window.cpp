@@ -81,6 +81,11 @@ void ZBRWindow::setMenuState(bool siteOpen, bool operationRunning)
     m_ui->mnuImportImages->setEnabled(withSite);
 }
 
+void ZBRWindow::showNotAvailable(const QString& caption)
+{
+    m_messages.inform(caption + QStringLiteral(" is not available yet."), ProgramTitle, MessageIcon::Information);
+}
+
 bool ZBRWindow::closeDocuments()
 {
     m_ui->mdiArea->closeAllSubWindows();
@@ -126,11 +131,7 @@ void ZBRWindow::connectNotYetAvailable()
                                   m_ui->mnuPublishNow,
                                   m_ui->mnuHelpContents};
     for (QAction* item : pending) {
-        connect(item, &QAction::triggered, this, [this, item] {
-            m_messages.inform(plainCaption(item->text()) + QStringLiteral(" is not available yet."),
-                              ProgramTitle,
-                              MessageIcon::Information);
-        });
+        connect(item, &QAction::triggered, this, [this, item] { showNotAvailable(plainCaption(item->text())); });
     }
 }
 

@@ -37,6 +37,9 @@ public:
     // disabled; while a long operation runs File, Edit, View, Publish, Help and About are.
     void setMenuState(bool siteOpen, bool operationRunning);
 
+    // Says that a command's window is not part of the program yet.
+    void showNotAvailable(const QString& caption);
+
     // Asks every document window to close; false when one refuses.
     bool closeDocuments();
 

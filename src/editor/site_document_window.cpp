@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 namespace zembra {
@@ -30,9 +31,23 @@ QString SiteDocumentWindow::captionFor(const QString& sitePath)
     return FileNameOf(sitePath) + QStringLiteral(" - Zembra Site");
 }
 
+bool SiteDocumentWindow::saveForReplacement()
+{
+    return m_session->close(m_openTab, m_messages);
+}
+
+void SiteDocumentWindow::discard()
+{
+    m_discarded = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
 void SiteDocumentWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_session->close(m_openTab, m_messages)) {
+    if (!m_discarded && !m_session->close(m_openTab, m_messages)) {
         event->ignore();
         return;
     }

@@ -25,6 +25,12 @@ public:
 
     SiteSession& session() { return *m_session; }
 
+    // The closing steps without closing: the open tab and the settings are saved before
+    // another site takes this one's place. False when the session refuses.
+    bool saveForReplacement();
+    // Closes the window without its closing steps (they ran in saveForReplacement).
+    void discard();
+
     // The caption: the site file's name followed by " - Zembra Site".
     static QString captionFor(const QString& sitePath);
 
@@ -38,6 +44,7 @@ protected:
 private:
     std::unique_ptr<SiteSession> m_session;
     int m_openTab = 0;
+    bool m_discarded = false;
     QLabel* m_summary = nullptr;
     MessageBoxSink m_messages{this};
 };

@@ -1,5 +1,8 @@
 #include "support/open_document.h"
 
+#include "support/loading_page.h"
+#include "support/paths.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -31,6 +34,18 @@ bool OpenDocument(const QString& fileOrAddress, MessageSink& messages)
         return false;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void OpenLoadingPage(const QString& address, const QString& programFolder, MessageSink& messages)
+{
+    if (address.isEmpty())
+        return;
+    const auto page = WriteLoadingPage(address, programFolder);
+    if (!page) {
+        messages.inform(page.error(), QStringLiteral("Zembra"), MessageIcon::Warning);
+        return;
+    }
+    OpenDocument(ToFileUrl(*page), messages);
 }
 
 } // namespace zembra

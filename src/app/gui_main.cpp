@@ -1,0 +1,19 @@
+#include "editor/zembra_application.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    // The embedded browsers share one OpenGL context; this must be said before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zembra"));
+    QApplication::setApplicationVersion(QStringLiteral("4.00"));
+    // The program's own windows decide when it ends (closing the main window, Exit).
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    zembra::ZembraApplication zembra(zembra::ProgramContext(QCoreApplication::applicationDirPath()),
+                                     arguments.join(QLatin1Char(' ')));
+    zembra.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,226 @@
+#include "editor/zembra_application.h"
+
+#include "editor/main_window.h"
+#include "editor/site_document_window.h"
+#include "editor/splash_window.h"
+#include "site_data/start_site_dialog.h"
+#include "support/file_dialogs.h"
+#include "support/open_document.h"
+#include "support/trace.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+namespace zembra {
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Zembra");
+const QString OnlineImagesAddress = QStringLiteral("http://www.tollwick.example/free-images/");
+const QString OnlineBackgroundsAddress = QStringLiteral("http://www.tollwick.example/free-backgrounds/");
+
+// The hourglass pointer for the length of a scope.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+void centre(QWidget& window)
+{
+    if (const QScreen* screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+} // namespace
+
+ZembraApplication::ZembraApplication(ProgramContext context, QString commandLine, QObject* parent)
+    : QObject(parent), m_context(std::move(context)), m_commandLine(std::move(commandLine)),
+      m_mainWindow(std::make_unique<ZBRWindow>())
+{
+    m_messages.setParent(m_mainWindow.get());
+    connect(m_mainWindow.get(), &ZBRWindow::newSiteRequested, this, &ZembraApplication::createNewSite);
+    connect(m_mainWindow.get(), &ZBRWindow::openSiteRequested, this, &ZembraApplication::showStartDialog);
+    connect(m_mainWindow.get(), &ZBRWindow::tutorialRequested, this, &ZembraApplication::openTutorial);
+    connect(m_mainWindow.get(), &ZBRWindow::onlineImagesRequested, this, [this] {
+        openOnlineAddress(OnlineImagesAddress);
+    });
+    connect(m_mainWindow.get(), &ZBRWindow::onlineBackgroundsRequested, this, [this] {
+        openOnlineAddress(OnlineBackgroundsAddress);
+    });
+}
+
+ZembraApplication::~ZembraApplication()
+{
+    delete m_splash;
+}
+
+SplashWindow* ZembraApplication::splashWindow() const
+{
+    return m_splash;
+}
+
+StartSiteDialog* ZembraApplication::startDialog() const
+{
+    return m_startDialog;
+}
+
+SiteDocumentWindow* ZembraApplication::documentWindow() const
+{
+    return m_document;
+}
+
+void ZembraApplication::start()
+{
+    m_splash = new SplashWindow(m_context.programFolder());
+    connect(m_splash, &SplashWindow::finished, this, [this] { showMainWindow(false); });
+    connect(m_splash, &SplashWindow::quickOpenRequested, this, [this] { showMainWindow(true); });
+    centre(*m_splash);
+    m_splash->show();
+    m_splash->activateWindow();
+}
+
+void ZembraApplication::showMainWindow(bool quickOpen)
+{
+    TraceProc(QStringLiteral("ZBRWindow, Form_Load, Form Module"));
+    m_mainWindow->showMaximized();
+    refreshMenus();
+    handleStartup(quickOpen);
+}
+
+void ZembraApplication::handleStartup(bool quickOpen)
+{
+    const auto action = InitialiseWebEngine(m_context, m_commandLine);
+    if (!action) {
+        m_messages.inform(action.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
+    if (quickOpen) {
+        openSite(m_context.WebSitesFolder() + QStringLiteral("tollwick.zbs"));
+        return;
+    }
+    switch (action->kind) {
+    case StartupAction::Kind::ShowStartDialog:
+        showStartDialog();
+        break;
+    case StartupAction::Kind::OpenSite:
+        openSite(action->sitePath);
+        break;
+    case StartupAction::Kind::ShowMessage:
+        m_messages.inform(action->message, ProgramTitle, MessageIcon::None);
+        break;
+    case StartupAction::Kind::Nothing:
+        break;
+    }
+}
+
+bool ZembraApplication::openSite(const QString& path)
+{
+    return replaceDocument([this, &path] {
+        return OpenSite(path, m_context, m_runState, m_messages, [this](const QString& text, int) {
+            m_mainWindow->setStatusText(text);
+        });
+    });
+}
+
+void ZembraApplication::createNewSite()
+{
+    const QString chosen = SelectFile(m_mainWindow.get(),
+                                      QStringLiteral("Create new Zembra Site"),
+                                      m_context.WebSitesFolder(),
+                                      QStringLiteral("Zembra Builder files (*.ZBS)|*.ZBS"),
+                                      QStringLiteral("My New Site.ZBS"));
+    if (chosen.isEmpty())
+        return;
+    replaceDocument([this, &chosen] {
+        return CreateNewSite(chosen, m_context, m_runState, m_messages, [this](const QString& text, int) {
+            m_mainWindow->setStatusText(text);
+        });
+    });
+}
+
+// The open site is saved first (its closing steps); when it refuses, nothing else opens.
+// It is replaced only when the new site opened.
+bool ZembraApplication::replaceDocument(const std::function<OpenedSite()>& open)
+{
+    if (m_document && !m_document->saveForReplacement())
+        return false;
+    OpenedSite opened;
+    {
+        const WaitCursor wait;
+        opened = open();
+    }
+    if (!opened.addressToOpen.isEmpty())
+        openOnlineAddress(opened.addressToOpen);
+    if (!opened.session)
+        return false;
+    showDocument(std::move(opened));
+    return true;
+}
+
+void ZembraApplication::showDocument(OpenedSite opened)
+{
+    if (m_document)
+        m_document->discard();
+    // Whatever the generated-site folder holds belongs to another build until this site is built.
+    opened.session->gSiteChanged = true;
+    opened.session->gOperationRunning = m_operationRunning;
+    auto* document = new SiteDocumentWindow(std::move(opened.session), opened.startTab);
+    connect(document, &SiteDocumentWindow::siteClosed, this, [this] {
+        m_document = nullptr;
+        refreshMenus();
+    });
+    m_document = document;
+    QMdiSubWindow* frame = m_mainWindow->documentArea()->addSubWindow(document);
+    frame->move(0, 0);
+    frame->showMaximized();
+    refreshMenus();
+    QApplication::beep();
+    m_mainWindow->setStatusText(QString());
+}
+
+void ZembraApplication::showStartDialog()
+{
+    if (!m_startDialog) {
+        m_startDialog = new StartSiteDialog(m_context, m_mainWindow.get());
+        connect(m_startDialog, &StartSiteDialog::openRequested, this, &ZembraApplication::openSite);
+        connect(m_startDialog, &StartSiteDialog::createRequested, this, &ZembraApplication::createNewSite);
+        connect(m_startDialog, &StartSiteDialog::productTourRequested, this, &ZembraApplication::openTutorial);
+        // "&Close" leaves the menus as the open site (or none) has them.
+        connect(m_startDialog, &QDialog::finished, this, &ZembraApplication::refreshMenus);
+    }
+    m_startDialog->show();
+    m_startDialog->raise();
+    m_startDialog->activateWindow();
+}
+
+void ZembraApplication::openTutorial()
+{
+    if (openSite(m_context.programFolder() + QStringLiteral("/Demo.zbs")))
+        m_mainWindow->showNotAvailable(QStringLiteral("The tutorial window"));
+}
+
+void ZembraApplication::EnableMainMenus(bool on)
+{
+    m_operationRunning = !on;
+    if (m_document)
+        m_document->session().gOperationRunning = !on;
+    refreshMenus();
+}
+
+void ZembraApplication::refreshMenus()
+{
+    m_mainWindow->setMenuState(m_document != nullptr, m_operationRunning);
+}
+
+void ZembraApplication::openOnlineAddress(const QString& address)
+{
+    OpenLoadingPage(address, m_context.programFolder(), m_messages);
+}
+
+} // namespace zembra

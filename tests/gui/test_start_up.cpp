@@ -1,0 +1,277 @@
+#include "editor/site_document_window.h"
+#include "editor/splash_window.h"
+#include "editor/zembra_application.h"
+#include "gui_fixture.h"
+#include "site_data/recent_sites.h"
+#include "site_data/start_site_dialog.h"
+#include "support/file_dialogs.h"
+#include "support/message_box_sink.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace zembra;
+
+// Receives the addresses the desktop is asked to open, in place of the real desktop.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders.emplace();
+        m_boxes.emplace();
+        m_endings.emplace();
+        QDesktopServices::setUrlHandler("file", &m_desktop, "open");
+        QDesktopServices::setUrlHandler("http", &m_desktop, "open");
+        m_desktop.opened.clear();
+    }
+    void cleanup()
+    {
+        QDesktopServices::unsetUrlHandler("file");
+        QDesktopServices::unsetUrlHandler("http");
+        m_endings.reset();
+        m_boxes.reset();
+        m_folders.reset();
+    }
+
+    void splashUnrollsItsTitles()
+    {
+        SplashWindow splash(m_folders->program);
+        QCOMPARE(splash.objectName(), QString("frmSplash"));
+        QCOMPARE(splash.palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xFF));
+        auto* company = splash.findChild<QLabel*>("lblCompanyProduct");
+        auto* product = splash.findChild<QLabel*>("lblProductName");
+        QCOMPARE(company->text(), QString("Tollwick"));
+        QCOMPARE(company->font().family(), QString("Times New Roman"));
+        QCOMPARE(company->font().pointSizeF(), 18.0);
+        QVERIFY(company->font().bold());
+        QCOMPARE(product->text(), QString("Zembra"));
+        QCOMPARE(product->font().pointSizeF(), 21.75);
+        QVERIFY(product->font().bold());
+        QCOMPARE(product->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(splash.findChild<QLabel*>("lblVersion")->text(), QString("Version 4.0"));
+        QVERIFY(!splash.findChild<QLabel*>("imgLogo")->pixmap().isNull());
+        QCOMPARE(company->width(), 0);
+        QCOMPARE(product->width(), 0);
+        // 130 and 320 twips a step, 15 twips to the pixel.
+        splash.advanceTitles();
+        QCOMPARE(company->width(), 8);
+        QCOMPARE(product->width(), 21);
+        splash.advanceTitles();
+        QCOMPARE(company->width(), 17);
+        QCOMPARE(product->width(), 42);
+        for (int i = 0; i < 60; ++i)
+            splash.advanceTitles();
+        QCOMPARE(company->width(), 300);
+        QCOMPARE(product->width(), 420);
+    }
+
+    void startWithoutCommandLineShowsTheStartDialog()
+    {
+        ZembraApplication app(m_folders->context(), "");
+        app.start();
+        QVERIFY(app.splashWindow()->isVisible());
+        QVERIFY(!app.mainWindow().isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(app.startDialog() && app.startDialog()->isVisible(), 10000);
+        QTRY_VERIFY(!app.splashWindow());
+        QVERIFY(app.mainWindow().isVisible());
+        QVERIFY(app.mainWindow().windowState() & Qt::WindowMaximized);
+        QCOMPARE(app.startDialog()->parentWidget(), &app.mainWindow());
+        QVERIFY(!app.startDialog()->isModal());
+        QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOff);
+        QVERIFY(test::menuEnabled(app.mainWindow(), "mnuFile"));
+        QVERIFY(test::menuEnabled(app.mainWindow(), "mnuHelp"));
+        QVERIFY(QFileInfo(m_folders->home + "/Zembra/TempInternetFiles/articles").isDir());
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    void ctrlXOnTheSplashOpensTheMakersSite()
+    {
+        test::copyTemplate(m_folders->webSites(), "tollwick.zbs");
+        ZembraApplication app(m_folders->context(), "");
+        app.start();
+        QTest::keyClick(app.splashWindow(), Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(app.documentWindow());
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("tollwick.zbs - Zembra Site"));
+        QVERIFY(!app.startDialog());
+        QTRY_VERIFY(!app.splashWindow());
+        QVERIFY(app.mainWindow().isVisible());
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("/r") << "/r" << QStringList() << "";
+        QTest::newRow("missing site") << "gone.zbs" << QStringList({"Can not find gone.zbs"}) << "";
+        QTest::newRow("site in WebSites") << "club.zbs" << QStringList() << "club.zbs - Zembra Site";
+    }
+    void commandLine()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(QString, caption);
+        const QString club = test::copyTemplate(m_folders->webSites(), "club.zbs");
+        ZembraApplication app(m_folders->context(), commandLine);
+        app.showMainWindow();
+        QVERIFY(!app.startDialog());
+        QTEST(m_boxes->shownTexts(), "messages");
+        if (!m_boxes->shown().isEmpty())
+            QCOMPARE(m_boxes->shown()[0].title, QString("Zembra"));
+        QCOMPARE(app.documentWindow() ? app.documentWindow()->windowTitle() : QString(), caption);
+        QCOMPARE(test::siteMenuStates(app.mainWindow()), caption.isEmpty() ? test::SiteMenusOff : test::SiteMenusOn);
+        QCOMPARE(*RecentSites(m_folders->configPath()), caption.isEmpty() ? QStringList() : QStringList({club}));
+        QCOMPARE(app.mainWindow().statusText(), QString());
+    }
+
+    void openingAnotherSiteSavesTheFirstAndKeepsTheMenus()
+    {
+        const QString first = test::copyTemplate(m_folders->webSites(), "first.zbs");
+        const QString second = test::copyTemplate(m_folders->webSites(), "second.zbs");
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        QVERIFY(app.openSite(first));
+        app.documentWindow()->session().settings().setValue("Site_Name", "First site");
+        QVERIFY(app.openSite(second));
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("second.zbs - Zembra Site"));
+        QTRY_COMPARE(app.mainWindow().documentArea()->subWindowList().size(), 1);
+        QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOn);
+        auto site = Database::open(first, FileKind::SiteFile);
+        QCOMPARE(site->select("SELECT Site_Name FROM Options")->front().text("Site_Name"), QString("First site"));
+        QCOMPARE(*RecentSites(m_folders->configPath()), QStringList({second, first}));
+    }
+
+    void aSiteThatCannotBeOpenedLeavesTheOpenOne()
+    {
+        const QString first = test::copyTemplate(m_folders->webSites(), "first.zbs");
+        const QString foreign = m_folders->webSites() + "/notes.zbs";
+        QFile file(foreign);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a site file");
+        file.close();
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        QVERIFY(app.openSite(first));
+        QVERIFY(!app.openSite(foreign));
+        QCOMPARE(m_boxes->shown().size(), 1);
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("first.zbs - Zembra Site"));
+        QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOn);
+    }
+
+    void closingTheDocumentDisablesTheSiteMenus()
+    {
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        QVERIFY(app.openSite(test::copyTemplate(m_folders->webSites(), "club.zbs")));
+        QVERIFY(app.mainWindow().documentArea()->subWindowList().front()->close());
+        QVERIFY(!app.documentWindow());
+        QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOff);
+    }
+
+    void newWebSiteAsksForANameAndOpensIt()
+    {
+        FileDialogScript dialogs;
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        dialogs.setNextFileNames({m_folders->webSites() + "/abc"});
+        app.mainWindow().findChild<QAction*>("mnuNew")->trigger();
+        QCOMPARE(dialogs.requests().size(), 1);
+        const FileDialogRequest request = dialogs.requests().front();
+        QCOMPARE(request.title, QString("Create new Zembra Site"));
+        QCOMPARE(QDir(request.initialFolder).absolutePath(), QDir(m_folders->webSites()).absolutePath());
+        QCOMPARE(request.filter, QString("Zembra Builder files (*.ZBS)|*.ZBS"));
+        QCOMPARE(request.fileName, QString("My New Site.ZBS"));
+        QVERIFY(QFile::exists(m_folders->webSites() + "/abc.ZBS"));
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("abc.ZBS - Zembra Site"));
+        QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOn);
+
+        // Cancelling the dialog changes nothing.
+        app.mainWindow().findChild<QAction*>("mnuNew")->trigger();
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("abc.ZBS - Zembra Site"));
+    }
+
+    void tutorialOpensTheTutorialSite()
+    {
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        app.mainWindow().findChild<QAction*>("mnuDemo")->trigger();
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("Demo.zbs - Zembra Site"));
+        QCOMPARE(m_boxes->shownTexts(), QStringList({"The tutorial window is not available yet."}));
+    }
+
+    void onlineImagesOpenThroughTheLoadingPage()
+    {
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        app.mainWindow().findChild<QAction*>("mnuImages")->trigger();
+        const QString page = m_folders->program + "/Open.htm";
+        QCOMPARE(m_desktop.opened, QList<QUrl>({QUrl::fromLocalFile(page)}));
+        const QString address = "http://www.tollwick.example/free-images/";
+        const QString expected = "<html>\r\n"
+                                 "<head>\r\n"
+                                 "<meta http-equiv=\"REFRESH\" content=\"1; URL=" +
+                                 address +
+                                 "\">\r\n"
+                                 "<title>Loading page</title>\r\n"
+                                 "</head>\r\n"
+                                 "<body bgcolor=white><center>\r\n"
+                                 "Zembra is loading a web page<BR><BR>\r\n"
+                                 "<img src=\"file://" +
+                                 m_folders->program +
+                                 "/zbr_logo.gif\"><BR><BR>\r\n"
+                                 "Loading page now. Click here if it fails to load <a href=\"" +
+                                 address +
+                                 "\">Click me.</a>\r\n"
+                                 "</body>\r\n"
+                                 "</html>\r\n";
+        QCOMPARE(QString::fromUtf8(test::fileBytes(page)), expected);
+        app.mainWindow().findChild<QAction*>("mnuBackgrounds")->trigger();
+        QVERIFY(QString::fromUtf8(test::fileBytes(page))
+                    .contains("URL=http://www.tollwick.example/free-backgrounds/\">\r\n"));
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
+    void longOperationLocksTheMenusAndTheDocument()
+    {
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        QVERIFY(app.openSite(test::copyTemplate(m_folders->webSites(), "club.zbs")));
+        app.EnableMainMenus(false);
+        for (const char* name : {"mnuFile", "mnuEdit", "mnuView", "mnuPublish", "mnuHelp", "mnuAbout"})
+            QVERIFY2(!test::menuEnabled(app.mainWindow(), name), name);
+        QVERIFY(app.documentWindow()->session().gOperationRunning);
+        QVERIFY(!app.mainWindow().close());
+        QCOMPARE(m_boxes->shownTexts(), QStringList({"Can not close window until operation finished. Click OK"}));
+        QVERIFY(m_endings->codes.isEmpty());
+        app.EnableMainMenus(true);
+        QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOn);
+        QVERIFY(test::menuEnabled(app.mainWindow(), "mnuAbout"));
+        QVERIFY(!app.documentWindow()->session().gOperationRunning);
+        QVERIFY(app.mainWindow().close());
+        QCOMPARE(m_endings->codes, QList<int>({0}));
+    }
+
+private:
+    std::optional<test::ProgramFolders> m_folders;
+    std::optional<MessageBoxScript> m_boxes;
+    std::optional<test::RecordedEndings> m_endings;
+    UrlRecorder m_desktop;
+};
+
+QTEST_MAIN(TestStartUp)
+#include "test_start_up.moc"
