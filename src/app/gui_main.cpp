@@ -1,6 +1,7 @@
 #include "editor/zembra_application.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral("4.00"));
     // The program's own windows decide when it ends (closing the main window, Exit).
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QCoreApplication::applicationDirPath() + QStringLiteral("/zbr_logo.gif")));
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     zembra::ZembraApplication zembra(zembra::ProgramContext(QCoreApplication::applicationDirPath()),
                                      arguments.join(QLatin1Char(' ')));

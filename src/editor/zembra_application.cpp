@@ -88,6 +88,9 @@ void ZembraApplication::start()
 void ZembraApplication::showMainWindow(bool quickOpen)
 {
     TraceProc(QStringLiteral("ZBRWindow, Form_Load, Form Module"));
+    // The screen's working area first, for desktops whose window manager does not maximise.
+    if (const QScreen* screen = m_mainWindow->screen())
+        m_mainWindow->setGeometry(screen->availableGeometry());
     m_mainWindow->showMaximized();
     refreshMenus();
     handleStartup(quickOpen);

@@ -61,6 +61,16 @@ void StartSiteDialog::setUpFolderViews()
     m_files->setNameFilterDisables(false);
     m_ui->fileList->setModel(m_files);
 
+    // The tree fills in and sorts itself as folders are read: keep the starting folder in view
+    // until the user scrolls or clicks in the tree.
+    const auto reveal = [this] {
+        if (!m_startFolderShown)
+            m_ui->folderTree->scrollTo(m_ui->folderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    };
+    connect(m_folders, &QAbstractItemModel::layoutChanged, this, reveal);
+    connect(m_folders, &QAbstractItemModel::rowsInserted, this, reveal);
+    m_ui->folderTree->viewport()->installEventFilter(this);
+    m_ui->folderTree->installEventFilter(this);
     connect(m_ui->folderTree->selectionModel(),
             &QItemSelectionModel::currentChanged,
             this,
@@ -159,6 +169,10 @@ void StartSiteDialog::handleTabChanged(int index)
 
 bool StartSiteDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((watched == m_ui->folderTree->viewport() &&
+         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)) ||
+        (watched == m_ui->folderTree && event->type() == QEvent::KeyPress))
+        m_startFolderShown = true;
     if (event->type() == QEvent::KeyPress && (watched == m_ui->fileList || watched == m_ui->recentList))
         handleListKey(watched, static_cast<QKeyEvent*>(event)->key());
     return QDialog::eventFilter(watched, event);

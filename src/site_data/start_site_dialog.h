@@ -60,6 +60,7 @@ private:
     const ProgramContext& m_context;
     QFileSystemModel* m_folders = nullptr;
     QFileSystemModel* m_files = nullptr;
+    bool m_startFolderShown = false;
     int m_lastFileListKey = 0;
     int m_lastRecentListKey = 0;
     MessageBoxSink m_messages{this};

@@ -97,11 +97,12 @@ private Q_SLOTS:
         writeFile(m_folders->webSites() + "/notes.txt", "x");
         QCOMPARE(QDir(dialog()->currentFolder()).absolutePath(), QDir(m_folders->webSites()).absolutePath());
         QTRY_COMPARE(listedFiles(*dialog()), QStringList({"BIG.ZBS", "OLD.MDB", "club.zbs"}));
+        auto* tree = dialog()->findChild<QTreeView*>("folderTree");
+        auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+        QCOMPARE(folders->filePath(tree->currentIndex()), QDir(m_folders->webSites()).absolutePath());
         const QString other = m_folders->dir.filePath("other");
         QDir().mkpath(other);
         test::copyTemplate(other, "away.zbs");
-        auto* tree = dialog()->findChild<QTreeView*>("folderTree");
-        auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
         QTRY_VERIFY(folders->index(other).isValid());
         tree->setCurrentIndex(folders->index(other));
         QCOMPARE(dialog()->currentFolder(), other);
