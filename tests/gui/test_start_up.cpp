@@ -149,6 +149,8 @@ private Q_SLOTS:
         app.documentWindow()->session().settings().setValue("Site_Name", "First site");
         QVERIFY(app.openSite(second));
         QCOMPARE(app.documentWindow()->windowTitle(), QString("second.zbs - Zembra Site"));
+        // The generated site belongs to another site until this one is built.
+        QVERIFY(app.documentWindow()->session().gSiteChanged);
         QTRY_COMPARE(app.mainWindow().documentArea()->subWindowList().size(), 1);
         QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOn);
         auto site = Database::open(first, FileKind::SiteFile);
