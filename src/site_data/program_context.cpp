@@ -25,7 +25,10 @@ QString configuredBaseFolder(const QString& configPath)
     auto row = config->selectFirst(QStringLiteral("select LocalBaseDir from Options"));
     if (!row || !row->has_value())
         return QString();
-    return (*row)->text(QStringLiteral("LocalBaseDir")).trimmed();
+    // Only an absolute folder is used: a relative one (or an old Windows path) would make the
+    // working folders depend on where the program was started.
+    const QString folder = (*row)->text(QStringLiteral("LocalBaseDir")).trimmed();
+    return folder.startsWith(QLatin1Char('/')) ? folder : QString();
 }
 
 Status ensureWorkingFolders(const ProgramContext& context)
@@ -50,9 +53,11 @@ Status ensureWorkingFolders(const ProgramContext& context)
 
 StartupAction actionFor(const ProgramContext& context, const QString& commandLine)
 {
-    if (commandLine.isEmpty())
+    if (commandLine.trimmed().isEmpty())
         return {StartupAction::Kind::ShowStartDialog, {}, {}};
-    if (commandLine.contains(QLatin1String("/r"), Qt::CaseInsensitive))
+    // "/r" counts as a word of its own: paths such as /root/... or /run/... hold it too.
+    const QStringList words = commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.contains(QLatin1String("/r"), Qt::CaseInsensitive))
         return {StartupAction::Kind::Nothing, {}, {}};
     // A site named on the command line is always looked for inside WebSites, by its file name.
     const QString name = FileNameOf(commandLine);

@@ -67,6 +67,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("detail");
         QTest::newRow("/r in capitals") << "/R" << int(StartupAction::Kind::Nothing) << "";
+        QTest::newRow("/r after a name") << "club.zbs /r" << int(StartupAction::Kind::Nothing) << "";
+        QTest::newRow("a path holding /r is not the switch")
+            << "/root/club.zbs" << int(StartupAction::Kind::OpenSite) << "club.zbs";
         QTest::newRow("site in WebSites") << "club.zbs" << int(StartupAction::Kind::OpenSite) << "club.zbs";
         QTest::newRow("full path looked for in WebSites")
             << "/elsewhere/club.zbs" << int(StartupAction::Kind::OpenSite) << "club.zbs";
@@ -98,6 +101,11 @@ private Q_SLOTS:
         }
         const ProgramContext context(m_program + "/", m_home);
         QCOMPARE(context.BaseFolder(), base + "/");
+        {
+            auto config = Database::open(m_program + "/ZBR.CFN", FileKind::Configuration);
+            QVERIFY(config->execute("UPDATE Options SET LocalBaseDir = 'C:\\Zembra\\'"));
+        }
+        QCOMPARE(ProgramContext(m_program, m_home).BaseFolder(), m_home + "/Zembra/"); // not an absolute folder
         QCOMPARE(context.TempFolder(), base + "/TempInternetFiles/");
         QCOMPARE(context.ConfigPath(), m_program + "/ZBR.CFN");
     }
