@@ -95,6 +95,9 @@ def make_handler(arguments):
                 # The whole session goes away in the middle of the upload.
                 self.cmd_channel.close()
 
+        if base_dtp is DTPHandler:
+            handle_read_event = handle_read  # the plain handler reads through this alias
+
     class Handler(base_handler):
         dtp_handler = DroppingDTP
         auth_failed_timeout = 0
