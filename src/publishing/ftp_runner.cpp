@@ -444,6 +444,9 @@ Status RunFtpScript(const QString& scriptPath,
         return lines.failure();
     if (lines->size() < 2)
         return Failure{QStringLiteral("%1 holds no user name and password").arg(scriptPath)};
+    qsizetype putTotal = 0;
+    for (const QString& line : *lines)
+        putTotal += line.trimmed().startsWith(QLatin1String("put "), Qt::CaseInsensitive) ? 1 : 0;
     FtpConversation ftp(host, options, progress);
     if (auto loggedIn = ftp.login(lines->at(0), lines->at(1)); !loggedIn)
         return loggedIn;
@@ -473,6 +476,9 @@ Status RunFtpScript(const QString& scriptPath,
             done = Failure{QStringLiteral("%1: not a command the publisher knows").arg(command)};
         if (!done)
             return done;
+        if (command == QLatin1String("put") && progress && putTotal > 0)
+            progress(QStringLiteral("%1 of %2 files uploaded").arg(ftp.putCount()).arg(putTotal),
+                     static_cast<int>(100 * ftp.putCount() / putTotal));
     }
     if (progress)
         progress(QStringLiteral("%1 file(s) uploaded to %2").arg(ftp.putCount()).arg(host.trimmed()), -1);

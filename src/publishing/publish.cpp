@@ -1,6 +1,7 @@
 #include "publishing/publish.h"
 
 #include "publishing/ftp_script.h"
+#include "publishing/publish_settings.h"
 #include "support/dates.h"
 #include "support/folders.h"
 #include "support/paths.h"
@@ -63,7 +64,7 @@ Status PublishSite(const QString& user, const QString& password, const PublishEn
     if (!files)
         return files.failure();
     FtpRunnerOptions options = environment.runnerOptions;
-    options.security = FtpSecurityFromText(environment.session.GetOtherValue(QStringLiteral("FtpSecurity")));
+    options.security = GetFtpSecurity(environment.session);
     if (environment.runBatch)
         return environment.runBatch(files->batchPath, options);
     return RunFtpBatch(files->batchPath, options, environment.progress);

@@ -149,6 +149,18 @@ void LeaveFtpDirBox(SiteSettings& settings)
         settings.setValue(QStringLiteral("Ftp_Dir"), NormalFtpDir(value));
 }
 
+void SetFtpSecurity(SiteSettings& settings, FtpSecurity security)
+{
+    // The texts hold blanks, so the value goes between double quotes.
+    settings.setOtherValue(QStringLiteral("FtpSecurity"),
+                           QLatin1Char('"') + FtpSecurityText(security) + QLatin1Char('"'));
+}
+
+FtpSecurity GetFtpSecurity(const SiteSession& session)
+{
+    return FtpSecurityFromText(session.GetOtherValue(QStringLiteral("FtpSecurity")));
+}
+
 Result<QString> PublishedHomePageAddress(SiteSession& session, const ProgramContext& context)
 {
     auto home = session.HomepageAddress(false, context.TempFolder());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publishing/ftp_runner.h"
 #include "site_data/program_context.h"
 #include "site_data/site_session.h"
 #include "support/messages.h"
@@ -51,6 +52,10 @@ QString NormalFtpRoot(const QString& value);
 QString NormalFtpDir(const QString& value);
 void LeaveFtpRootBox(SiteSettings& settings);
 void LeaveFtpDirBox(SiteSettings& settings);
+
+// Stores the connection protection under the Other_Value key FtpSecurity.
+void SetFtpSecurity(SiteSettings& settings, FtpSecurity security);
+FtpSecurity GetFtpSecurity(const SiteSession& session);
 
 // The address the site's home page has once published:
 // Account_address + "/" (unless it ends with one) + Ftp_Dir + "articles/art-N.htm".

@@ -1,5 +1,6 @@
 #include "common/site_fixture.h"
 #include "publish_fixture.h"
+#include "publishing/ftp_runner.h"
 #include "publishing/publish.h"
 #include "support/dates.h"
 
@@ -247,6 +248,53 @@ private Q_SLOTS:
         QCOMPARE(test::filesUnder(directoryHome), QStringList{"pub/" + details});
         QCOMPARE(test::fileBytes(directoryHome + "/pub/" + details), test::fileBytes(s.scene.temp() + details));
         QVERIFY(s.logText().contains("Your web site submitted to Tollwick Glintsites (http://127.0.0.1/directory/)"));
+    }
+
+    void runnerReadsPathsWithBlanks()
+    {
+        QTemporaryDir dir;
+        const QString local = dir.filePath("my files");
+        QDir().mkpath(local);
+        for (const char* name : {"Some File.txt", "b.txt"}) {
+            QFile file(local + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name);
+        }
+        const QString home = dir.filePath("server");
+        QDir().mkpath(home);
+        test::FtpTestServer server;
+        QVERIFY(server.start({"--user", "bob:pw:" + home}));
+        const auto writeLines = [](const QString& path, const QByteArray& text) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        const QString script = local + "/my script.txt";
+        QVERIFY(writeLines(script,
+                           "bob\r\npw\r\nbinary\r\nlcd " + local.toUtf8() + "\r\nmkdir  up \r\ncd  up \r\nput " +
+                               local.toUtf8() +
+                               "/Some File.txt\r\nput b.txt Renamed.TXT\r\ncd ..\r\nquit\r\n\r\n\r\n"));
+        const QString batch = local + "/run.bat";
+        QVERIFY(writeLines(batch,
+                           "cd " + local.toUtf8() + "\r\nftp -s:" + script.toUtf8() + ' ' + server.host().toUtf8() +
+                               "\r\necho off\r\necho done\r\npause\r\n"));
+        QStringList log;
+        const ProgressCallback progress = [&log](const QString& text, int) {
+            log << text;
+        };
+        FtpRunnerOptions options;
+        options.security = FtpSecurity::Plain;
+        const Status ran = RunFtpBatch(batch, options, progress);
+        QVERIFY2(ran, qPrintable(ran.error() + '\n' + log.join('\n')));
+        QCOMPARE(test::filesUnder(home), QStringList({"up/Renamed.TXT", "up/Some File.txt"}));
+        QCOMPARE(test::fileBytes(home + "/up/Renamed.TXT"), QByteArray("b.txt"));
+        QVERIFY(log.contains("2 of 2 files uploaded"));
+        QCOMPARE(log.last(), "done");
+
+        // A command the runner does not know is a failure, not something skipped.
+        QVERIFY(writeLines(script, "bob\r\npw\r\nsite chmod 777 up\r\nquit\r\n"));
+        const Status unknown = RunFtpBatch(batch, options, progress);
+        QVERIFY(!unknown);
+        QVERIFY(unknown.error().contains("site"));
     }
 
     void nothingHappensWithoutPagesOrWhenOffline()

@@ -167,6 +167,22 @@ private Q_SLOTS:
         QCOMPARE(settings.text("Ftp_Root"), ftpRoot);
     }
 
+    void ftpSecurityIsKeptInOtherValue()
+    {
+        test::PublishScene scene;
+        QCOMPARE(GetFtpSecurity(*scene.session), FtpSecurity::TlsIfAvailable); // nothing stored
+        scene.setSettings({{"Other_Value", "SubmitToGlintsites=1"}});
+        for (FtpSecurity security :
+             {FtpSecurity::RequireTls, FtpSecurity::ImplicitTls, FtpSecurity::Plain, FtpSecurity::TlsIfAvailable}) {
+            SetFtpSecurity(scene.session->settings(), security);
+            QCOMPARE(GetFtpSecurity(*scene.session), security);
+        }
+        QCOMPARE(scene.session->settings().text("Other_Value"),
+                 "FtpSecurity=\"TLS if available\" SubmitToGlintsites=1");
+        QCOMPARE(FtpSecurityFromText("require tls"), FtpSecurity::RequireTls);
+        QCOMPARE(FtpSecurityFromText("something else"), FtpSecurity::TlsIfAvailable);
+    }
+
     void publishedHomePage_data()
     {
         QTest::addColumn<QString>("account");
