@@ -26,6 +26,8 @@ def parse_arguments():
                         help="close the connection once an upload has received this many bytes")
     parser.add_argument("--refuse", action="append", default=[],
                         help="a folder name that MKD and CWD refuse, may be repeated")
+    parser.add_argument("--silent", action="store_true",
+                        help="accept connections but never answer them")
     parser.add_argument("--make-certificates", metavar="FOLDER")
     return parser.parse_args()
 
@@ -116,7 +118,10 @@ def make_handler(arguments):
             if not self.refused(path):
                 return super().ftp_CWD(path)
 
-        if arguments.tls == "implicit":
+        if arguments.silent:
+            def handle(self):
+                pass  # no greeting: the client waits in vain
+        elif arguments.tls == "implicit":
             def handle(self):
                 self.secure_connection(self.ssl_context)
                 self._pbsz = True

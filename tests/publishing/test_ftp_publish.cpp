@@ -133,6 +133,8 @@ private Q_SLOTS:
                                           << "login: ";
         QTest::newRow("connection dropped mid-upload") << "dropped"
                                                        << "put large.jpg: ";
+        QTest::newRow("server never answers") << "silent"
+                                              << "login: the server did not answer in time";
     }
 
     void failuresAreReported()
@@ -147,6 +149,8 @@ private Q_SLOTS:
         if (failure == "dropped")
             options << "--drop-after"
                     << "200000";
+        if (failure == "silent")
+            options << "--silent";
         QVERIFY(s.start(options));
         const QByteArray old("an older picture, still live");
         s.placeLiveFile("images/large.jpg", old);
@@ -158,6 +162,8 @@ private Q_SLOTS:
         environment.rebuildSite = [&s] {
             return s.scene.writeSmallSite(true);
         };
+        if (failure == "silent")
+            environment.runnerOptions.connectTimeoutSeconds = environment.runnerOptions.stallTimeoutSeconds = 2;
         const Status published = s.publishWith(environment, failure == "password" ? "wrong" : Password);
         QVERIFY(!published);
         QVERIFY2(published.error().contains(reason), qPrintable(published.error() + '\n' + s.logText()));
