@@ -227,6 +227,13 @@ private Q_SLOTS:
         const DirectoryEndpoint endpoint = ReadDirectoryEndpoint(*scene.context);
         QCOMPARE(endpoint.ftpHost, "127.0.0.1:2121");
         QCOMPARE(endpoint.webAddress, "http://127.0.0.1/");
+        {
+            // A ZBR.CFN made before the fields existed keeps the program's own values.
+            auto config = Database::open(scene.context->ConfigPath(), FileKind::Configuration);
+            QVERIFY(config->execute("ALTER TABLE Options DROP COLUMN Directory_Ftp_Host"));
+            QVERIFY(config->execute("ALTER TABLE Options DROP COLUMN Directory_Address"));
+        }
+        QCOMPARE(ReadDirectoryEndpoint(*scene.context).webAddress, "http://www.glintsites.example/");
     }
 
     void mediumDate()
