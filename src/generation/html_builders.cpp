@@ -23,6 +23,12 @@ bool optionIsOne(const BuildContext& context, const QString& key, const QString&
     return context.GetOtherValue(key, defaultValue).trimmed() == QLatin1String("1");
 }
 
+// A setting written into a double-quoted attribute: its own double quotes would end the value early.
+QString quotedAttributeText(QString text)
+{
+    return text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
 QString imagesAddress(const QString& fileName)
 {
     return QStringLiteral("../images/") + fileName;
@@ -216,9 +222,10 @@ QString Document_Head_HTML(const BuildContext& context, const std::optional<QStr
            QStringLiteral("<meta name=\"Author\" content=\"Zembra\">") + CrLf +
            QStringLiteral("<meta name=\"ROBOTS\" CONTENT=\"ALL\">") + CrLf +
            QStringLiteral("<meta name=\"description\" content=\"") +
-           context.setting(QStringLiteral("Site_Description")) + QStringLiteral("\">") + CrLf +
-           QStringLiteral("<meta name=\"keywords\" content=\"") + context.setting(QStringLiteral("Site_Keywords")) +
-           QStringLiteral("\">") + CrLf + CrLf + QStringLiteral("<BODY ") +
+           quotedAttributeText(context.setting(QStringLiteral("Site_Description"))) + QStringLiteral("\">") + CrLf +
+           QStringLiteral("<meta name=\"keywords\" content=\"") +
+           quotedAttributeText(context.setting(QStringLiteral("Site_Keywords"))) + QStringLiteral("\">") + CrLf + CrLf +
+           QStringLiteral("<BODY ") +
            Attribute_HTML(context, QStringLiteral("ActiveLinkColor"), blue, QStringLiteral("ALINK")) +
            Attribute_HTML(context, QStringLiteral("VLinkColor"), blue, QStringLiteral("VLINK")) +
            Attribute_HTML(context, QStringLiteral("LinkColor"), blue, QStringLiteral("LINK")) + margins +
