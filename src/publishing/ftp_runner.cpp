@@ -186,8 +186,11 @@ QByteArray FtpConversation::urlFor(const QString& folder, const QString& fileNam
     url += m_host.toUtf8();
     if (m_port > 0)
         url += ':' + QByteArray::number(m_port);
+    url += '/';
+    if (folder.isNull())
+        return url; // the login folder, without changing folder
     // "%2F" makes the path absolute: the server's folders, not relative to the login folder.
-    url += "/%2F";
+    url += "%2F";
     for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
         url += QUrl::toPercentEncoding(part) + '/';
     if (!fileName.isEmpty())
@@ -272,6 +275,7 @@ Status FtpConversation::login(const QString& user, const QString& password)
         curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_options.caFile).constData());
     log(ScriptCommandPrefix + QStringLiteral("user ") + user);
 
+    // Logging in changes no folder: some servers refuse "CWD /" outside the account's folder.
     const CURLcode code = perform(QString(), {}, {});
     if (code != CURLE_OK)
         return failureOf(QStringLiteral("login"), code);

@@ -295,6 +295,11 @@ private Q_SLOTS:
         QCOMPARE(test::fileBytes(home + "/up/Renamed.TXT"), QByteArray("b.txt"));
         QVERIFY(log.contains("2 of 2 files uploaded"));
         QCOMPARE(log.last(), "done");
+        // Logging in changes no folder; the first folder change belongs to the script.
+        const auto firstCwd =
+            std::find_if(log.cbegin(), log.cend(), [](const QString& line) { return line.startsWith("> CWD"); });
+        QVERIFY(log.contains("ftp> mkdir  up"));
+        QVERIFY(firstCwd - log.cbegin() > log.indexOf("ftp> mkdir  up"));
 
         // A command the runner does not know is a failure, not something skipped.
         QVERIFY(writeLines(script, "bob\r\npw\r\nsite chmod 777 up\r\nquit\r\n"));
