@@ -108,10 +108,10 @@ int publishSite(const QStringList& arguments, Console console, QTextStream& inpu
     };
     PublishEnvironment environment{session, context, messages, progress, {}, {}, {}, {}};
     environment.rebuildSite = [&] {
-        return setup.builders.rebuildSite(session, context, progress);
+        return setup.builders.rebuildSite(session, context, messages, progress);
     };
     environment.writeIndexRedirect = [&](const QString& address) {
-        return setup.builders.writeIndexRedirect(session, context, address);
+        return setup.builders.writeIndexRedirect(session, context, messages, address);
     };
     environment.runnerOptions.caFile = parsed->caFile;
     // The working folder may hold another site's build: always build before uploading.

@@ -3,6 +3,7 @@
 #include "app/cli_commands.h"
 #include "site_data/program_context.h"
 #include "site_data/site_session.h"
+#include "support/messages.h"
 #include "support/progress.h"
 #include "support/result.h"
 
@@ -18,12 +19,13 @@ namespace zembra::cli {
 struct SiteBuilders
 {
     // Builds the whole site into the working folder.
-    std::function<Status(SiteSession&, const ProgramContext&, const ProgressCallback&)> rebuildSite;
+    std::function<Status(SiteSession&, const ProgramContext&, MessageSink&, const ProgressCallback&)> rebuildSite;
     // Writes the working folder's Index.htm forwarding to a relative address; gives its path.
-    std::function<Result<QString>(SiteSession&, const ProgramContext&, const QString& address)> writeIndexRedirect;
+    std::function<Result<QString>(SiteSession&, const ProgramContext&, MessageSink&, const QString& address)>
+        writeIndexRedirect;
 };
 
-// The builders of this program.
+// The builders of this program: the site generator.
 SiteBuilders programSiteBuilders();
 
 struct PublishCommandSetup

@@ -1,15 +1,24 @@
 #include "app/cli_publish_command.h"
+#include "generation/generation_context.h"
+#include "generation/site_build.h"
 
 namespace zembra::cli {
 
-// The site generator is wired in here once it is part of the program.
 SiteBuilders programSiteBuilders()
 {
-    const QString missing = QStringLiteral("this zembra-cli cannot build sites yet (the site generator is not part "
-                                           "of this build)");
     return SiteBuilders{
-        [missing](SiteSession&, const ProgramContext&, const ProgressCallback&) { return Status(Failure{missing}); },
-        [missing](SiteSession&, const ProgramContext&, const QString&) { return Result<QString>(Failure{missing}); },
+        [](SiteSession& session,
+           const ProgramContext& context,
+           MessageSink& messages,
+           const ProgressCallback& progress) {
+            BuildHooks hooks;
+            hooks.progress = progress;
+            return UpdateSite(session, context, messages, hooks);
+        },
+        [](SiteSession& session, const ProgramContext& context, MessageSink& messages, const QString& address) {
+            const BuildContext buildContext(session.settings(), context.TempFolder(), messages);
+            return WriteIndexRedirect(buildContext, address);
+        },
     };
 }
 

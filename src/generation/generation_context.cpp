@@ -3,6 +3,7 @@
 #include "support/file_copy.h"
 #include "support/paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zembra {
@@ -42,9 +43,11 @@ BuildContext::CopyOutcome BuildContext::copyPicture(const QString& sourcePath)
         return *known;
 
     CopyOutcome outcome = CopyOutcome::Copied;
-    if (name.isEmpty() || !QFileInfo(sourcePath).isFile())
+    const bool bareName = !m_pictureFolder.isEmpty() && !sourcePath.isEmpty() && sourcePath == name;
+    const QString path = bareName ? QDir(m_pictureFolder).filePath(name) : sourcePath;
+    if (name.isEmpty() || !QFileInfo(path).isFile())
         outcome = CopyOutcome::Missing;
-    else if (!copyFileReplacing(sourcePath, imagesFolder() + name))
+    else if (!copyFileReplacing(path, imagesFolder() + name))
         outcome = CopyOutcome::Failed;
 
     if (outcome == CopyOutcome::Copied)

@@ -60,6 +60,10 @@ public:
         Missing,
         Failed,
     };
+    // Pictures named by file name alone (the tutorial's stock pictures) are looked for in
+    // this folder, LocalImages.
+    void setPictureFolder(const QString& folder) { m_pictureFolder = folder; }
+
     // Copies a picture into the images folder under its file name, replacing a file of that
     // name, unless this very source is already the one there. Missing and failed sources are
     // remembered too and not tried again within this build.
@@ -76,6 +80,7 @@ private:
     QString m_tempFolder;
     MessageSink& m_messages;
     const Database* m_site;
+    QString m_pictureFolder;
     QHash<QString, QString> m_copiedSourceByName; // images file name -> source copied there
     QHash<QString, CopyOutcome> m_outcomeBySource;
     QSet<QString> m_reported;

@@ -16,16 +16,26 @@ struct CliRun
     QString err;
 };
 
-// Runs "zembra-cli publish" in-process on the scene's site, building with the scene's small site.
-CliRun runPublish(test::PublishScene& scene, const QStringList& options, const QString& input)
+// The scene's small site in place of the generator.
+cli::SiteBuilders smallSiteBuilders(test::PublishScene& scene)
 {
-    cli::PublishCommandSetup setup{scene.programFolder, scene.root.filePath("home"), {}};
-    setup.builders.rebuildSite = [&scene](SiteSession&, const ProgramContext&, const ProgressCallback&) {
-        return scene.writeSmallSite();
+    return cli::SiteBuilders{
+        [&scene](SiteSession&, const ProgramContext&, MessageSink&, const ProgressCallback&) {
+            return scene.writeSmallSite();
+        },
+        [&scene](SiteSession&, const ProgramContext&, MessageSink&, const QString& address) {
+            return scene.writeIndexRedirect(address);
+        },
     };
-    setup.builders.writeIndexRedirect = [&scene](SiteSession&, const ProgramContext&, const QString& address) {
-        return scene.writeIndexRedirect(address);
-    };
+}
+
+// Runs "zembra-cli publish" in-process on the scene's site.
+CliRun runPublish(test::PublishScene& scene,
+                  const QStringList& options,
+                  const QString& input,
+                  const cli::SiteBuilders& builders)
+{
+    const cli::PublishCommandSetup setup{scene.programFolder, scene.root.filePath("home"), builders};
     CliRun run;
     QString inputText = input;
     QTextStream in(&inputText);
@@ -71,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(server.start({"--user", "alice:pw 1:" + home}));
         scene.setSettings(
             {{"Ftp_Destination", server.host()}, {"Ftp_Dir", "club/"}, {"Other_Value", "FtpSecurity=Plain"}});
-        const CliRun run = runPublish(scene, options, password + "\n");
+        const CliRun run = runPublish(scene, options, password + "\n", smallSiteBuilders(scene));
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
         QVERIFY2((exitCode == 0 ? run.out : run.err).contains(said), qPrintable(run.out + run.err));
         const QStringList uploaded = test::filesUnder(home + "/club");
@@ -86,6 +96,27 @@ private Q_SLOTS:
         auto row = site->selectFirst("select Ftp_Username, Ftp_Password from Options");
         QCOMPARE((*row)->text("Ftp_Username"), "alice");
         QCOMPARE((*row)->text("Ftp_Password"), "");
+    }
+
+    // The program's own generator builds the site that is uploaded.
+    void publishesTheGeneratedSite()
+    {
+        test::PublishScene scene;
+        const QString home = scene.root.filePath("server");
+        QDir().mkpath(home);
+        test::FtpTestServer server;
+        QVERIFY(server.start({"--user", "alice:pw 1:" + home}));
+        scene.setSettings(
+            {{"Ftp_Destination", server.host()}, {"Ftp_Dir", "club/"}, {"Other_Value", "FtpSecurity=Plain"}});
+        const CliRun run =
+            runPublish(scene, {"--user", "alice", "--password-stdin", "--yes"}, "pw 1\n", cli::programSiteBuilders());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains("Done: In "), qPrintable(run.out));
+        const QString page = QStringLiteral("articles/art-%1.htm").arg(scene.homePage);
+        QVERIFY2(test::filesUnder(home + "/club").contains(page),
+                 qPrintable(test::filesUnder(home + "/club").join(' ')));
+        QCOMPARE(test::fileBytes(home + "/club/" + page), test::fileBytes(scene.temp() + page));
+        QVERIFY(test::fileBytes(home + "/club/index.htm").contains(page.toLatin1()));
     }
 };
 
