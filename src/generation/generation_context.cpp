@@ -1,9 +1,9 @@
 #include "generation/generation_context.h"
 
-#include "support/file_copy.h"
 #include "support/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace zembra {
@@ -23,6 +23,18 @@ QString listKey(const ListSource& source)
     for (const QVariant& parameter : source.parameters)
         key += QLatin1Char('\x1f') + parameter.toString();
     return key;
+}
+
+// Pictures go into the build's own folder, emptied at its start, so a plain copy is enough:
+// without the flush to disk that replacing a user's file atomically pays for each time.
+bool copyIntoSite(const QString& from, const QString& to)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = source.readAll();
+    return source.error() == QFileDevice::NoError && target.write(bytes) == bytes.size() && target.flush();
 }
 
 } // namespace
@@ -47,7 +59,7 @@ BuildContext::CopyOutcome BuildContext::copyPicture(const QString& sourcePath)
     const QString path = bareName ? QDir(m_pictureFolder).filePath(name) : sourcePath;
     if (name.isEmpty() || !QFileInfo(path).isFile())
         outcome = CopyOutcome::Missing;
-    else if (!copyFileReplacing(path, imagesFolder() + name))
+    else if (!copyIntoSite(path, imagesFolder() + name))
         outcome = CopyOutcome::Failed;
 
     if (outcome == CopyOutcome::Copied)
