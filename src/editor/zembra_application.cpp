@@ -1,7 +1,6 @@
 #include "editor/zembra_application.h"
 
 #include "editor/main_window.h"
-#include "editor/site_document_window.h"
 #include "editor/splash_window.h"
 #include "site_data/start_site_dialog.h"
 #include "support/file_dialogs.h"
@@ -70,7 +69,7 @@ StartSiteDialog* ZembraApplication::startDialog() const
     return m_startDialog;
 }
 
-SiteDocumentWindow* ZembraApplication::documentWindow() const
+PageEditorWindow* ZembraApplication::documentWindow() const
 {
     return m_document;
 }
@@ -173,11 +172,14 @@ void ZembraApplication::showDocument(OpenedSite opened)
     // Whatever the generated-site folder holds belongs to another build until this site is built.
     opened.session->gSiteChanged = true;
     opened.session->gOperationRunning = m_operationRunning;
-    auto* document = new SiteDocumentWindow(std::move(opened.session), opened.startTab);
-    connect(document, &SiteDocumentWindow::siteClosed, this, [this] {
+    auto* document = new PageEditorWindow(std::move(opened.session), opened.startTab, m_context, m_runState);
+    document->setSiteBuilder(m_siteBuilder);
+    connect(document, &PageEditorWindow::siteClosed, this, [this] {
         m_document = nullptr;
         refreshMenus();
     });
+    connect(document, &PageEditorWindow::mainMenusEnabled, this, &ZembraApplication::EnableMainMenus);
+    connect(document, &PageEditorWindow::statusTextChanged, m_mainWindow.get(), &ZBRWindow::setStatusText);
     m_document = document;
     QMdiSubWindow* frame = m_mainWindow->documentArea()->addSubWindow(document);
     frame->move(0, 0);
@@ -206,6 +208,13 @@ void ZembraApplication::openTutorial()
 {
     if (openSite(m_context.programFolder() + QStringLiteral("/Demo.zbs")))
         m_mainWindow->showNotAvailable(QStringLiteral("The tutorial window"));
+}
+
+void ZembraApplication::setSiteBuilder(SiteBuilder builder)
+{
+    m_siteBuilder = std::move(builder);
+    if (m_document)
+        m_document->setSiteBuilder(m_siteBuilder);
 }
 
 void ZembraApplication::EnableMainMenus(bool on)

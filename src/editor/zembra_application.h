@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/page_editor_window.h"
 #include "site_data/program_context.h"
 #include "site_data/run_state.h"
 #include "site_data/site_lifecycle.h"
@@ -13,7 +14,7 @@
 
 namespace zembra {
 
-class SiteDocumentWindow;
+class PageEditorWindow;
 class SplashWindow;
 class StartSiteDialog;
 class ZBRWindow;
@@ -41,7 +42,7 @@ public:
     ZBRWindow& mainWindow() { return *m_mainWindow; }
     SplashWindow* splashWindow() const;
     StartSiteDialog* startDialog() const;
-    SiteDocumentWindow* documentWindow() const;
+    PageEditorWindow* documentWindow() const;
     ProgramContext& context() { return m_context; }
 
     // OpenSite with the document shown; false when the site was not opened. The open site is
@@ -53,6 +54,8 @@ public:
     void showStartDialog();
     // The tutorial site "Demo.zbs" beside the program, then the tutorial window.
     void openTutorial();
+    // The build behind the editor's update button, given to every editor opened from now on.
+    void setSiteBuilder(SiteBuilder builder);
     // Locks (false) or frees (true) the menus for a long operation: gOperationRunning.
     void EnableMainMenus(bool on);
 
@@ -70,7 +73,8 @@ private:
     MessageBoxSink m_messages;
     QPointer<SplashWindow> m_splash;
     QPointer<StartSiteDialog> m_startDialog;
-    QPointer<SiteDocumentWindow> m_document;
+    QPointer<PageEditorWindow> m_document;
+    SiteBuilder m_siteBuilder;
     bool m_operationRunning = false;
 };
 
