@@ -1,5 +1,6 @@
 #include "app/cli_commands.h"
 
+#include "app/cli_build_command.h"
 #include "app/cli_site_commands.h"
 
 #include <functional>
@@ -21,6 +22,11 @@ struct Command
 const std::map<QString, Command>& commands()
 {
     static const std::map<QString, Command> table{
+        {QStringLiteral("build"),
+         {QStringLiteral("build SITE.zbs [--output DIR] [--upgrade]"),
+          QStringLiteral("write the whole site and its Index.htm into the working folder (or DIR); --upgrade "
+                         "converts an older site file first"),
+          buildSite}},
         {QStringLiteral("info"),
          {QStringLiteral("info SITE.zbs"),
           QStringLiteral("show a site file's format version, pages, home page, layout and navigation"),

@@ -1,46 +1,27 @@
 #include "editor/editor_document.h"
 
+#include "generation/generation_context.h"
+#include "generation/html_builders.h"
+#include "generation/text_filters.h"
+
 namespace zembra {
 
-namespace {
-
-// The style element of the editors' documents, from the site's detail font.
-QString editorStyleBlock(const SiteSettings& /*settings*/)
+QString EditorDocumentHtml(const SiteSettings& settings,
+                           const QString& tempFolder,
+                           MessageSink& messages,
+                           const QString& fieldText,
+                           bool closeBody)
 {
-    return QString();
-}
-
-// The BODY start tag of the editors' documents, with the content panel's background.
-QString editorBodyTag(const SiteSettings& /*settings*/)
-{
-    return QStringLiteral("<BODY>");
-}
-
-} // namespace
-
-QString EditorDocumentHtml(const SiteSettings& settings, const QString& fieldText, bool closeBody)
-{
-    QString html = editorStyleBlock(settings) + editorBodyTag(settings) + fieldText;
+    BuildContext context(settings, tempFolder, messages);
+    QString html = Style_Block_HTML(context) + Body_Tag_HTML(context) + fieldText;
     if (closeBody)
         html += QStringLiteral("</BODY>");
     return html;
 }
 
-QString BodyContentOf(const QString& documentHtml)
+QString EditorFieldText(const QString& documentHtml)
 {
-    const QString lower = documentHtml.toLower();
-    const qsizetype opening = lower.indexOf(QLatin1String("<body"));
-    if (opening < 0)
-        return QStringLiteral(" ");
-    const qsizetype tagEnd = lower.indexOf(QLatin1Char('>'), opening);
-    if (tagEnd < 0)
-        return QStringLiteral(" ");
-    const qsizetype start = tagEnd + 1;
-    qsizetype end = lower.indexOf(QLatin1String("</body"), start);
-    if (end < 0)
-        end = documentHtml.size();
-    const QString content = documentHtml.mid(start, end - start);
-    return content.isEmpty() ? QStringLiteral(" ") : content;
+    return Inner_HTML(QStringLiteral("body"), documentHtml);
 }
 
 QString TableTemplateHtml(bool borders)

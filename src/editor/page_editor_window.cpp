@@ -5,6 +5,7 @@
 #include "editor/format_bar_widget.h"
 #include "editor/image_file_dialog.h"
 #include "editor/web_edit_dialog.h"
+#include "generation/site_build.h"
 #include "support/open_document.h"
 #include "support/paths.h"
 #include "support/trace.h"
@@ -246,13 +247,17 @@ void PageEditorWindow::loadPageControls()
     handleBodyFieldChanged();
 }
 
+QString PageEditorWindow::editorDocument(const QString& fieldText)
+{
+    return EditorDocumentHtml(m_session->settings(), m_context.TempFolder(), m_messages, fieldText, true);
+}
+
 // The body field changed: the editor shows it, unless the text came from the editor itself.
 void PageEditorWindow::handleBodyFieldChanged()
 {
     m_DHTMLBody->waitWhileBusy();
     if (!m_session->gWrittingBodyChange) {
-        m_DHTMLBody->setDocumentHtml(
-            EditorDocumentHtml(m_session->settings(), m_txtBodyContentHTML->toPlainText(), true));
+        m_DHTMLBody->setDocumentHtml(editorDocument(m_txtBodyContentHTML->toPlainText()));
         m_frmIntro->setVisible(!m_chkAutoIntro->isChecked());
     }
     m_session->gWrittingBodyChange = false;
@@ -261,7 +266,7 @@ void PageEditorWindow::handleBodyFieldChanged()
 void PageEditorWindow::handleParaFieldChanged()
 {
     m_DHTMLPara->waitWhileBusy();
-    m_DHTMLPara->setDocumentHtml(EditorDocumentHtml(m_session->settings(), m_txtParaContentHTML->toPlainText(), true));
+    m_DHTMLPara->setDocumentHtml(editorDocument(m_txtParaContentHTML->toPlainText()));
 }
 
 void PageEditorWindow::setBodyFieldFromEditor(const QString& text)
@@ -284,7 +289,7 @@ void PageEditorWindow::handleBodyFocusLost()
         return;
     m_DHTMLBody->waitWhileBusy();
     if (m_DHTMLBody->isDirty()) {
-        setBodyFieldFromEditor(BodyContentOf(m_DHTMLBody->documentHtml()));
+        setBodyFieldFromEditor(EditorFieldText(m_DHTMLBody->documentHtml()));
         m_DHTMLBody->markClean();
     }
     TraceProc(QStringLiteral("DHTMLBody_LostFocus gWrittingBodyChange=") +
@@ -298,7 +303,7 @@ void PageEditorWindow::handleParaFocusLost()
     m_DHTMLPara->waitWhileBusy();
     QString text = m_txtParaContentHTML->toPlainText();
     if (m_DHTMLPara->isDirty())
-        text = BodyContentOf(m_DHTMLPara->documentHtml());
+        text = EditorFieldText(m_DHTMLPara->documentHtml());
     setHiddenField(m_txtParaContentHTML, text);
     writeField(Para, text);
     handleParaFieldChanged();
@@ -312,14 +317,14 @@ void PageEditorWindow::takeEditorsInto(FieldRecord& record)
     if (!m_session->pages().hasCurrent())
         return;
     if (m_DHTMLPara->isDirty()) {
-        const QString text = BodyContentOf(m_DHTMLPara->documentHtml());
+        const QString text = EditorFieldText(m_DHTMLPara->documentHtml());
         record.setValue(Para, text);
         setHiddenField(m_txtParaContentHTML, text);
         m_DHTMLPara->markClean();
     }
     if (m_DHTMLBody->isDirty()) {
         TraceProc(QStringLiteral("datPrimaryRS_Validate  DHTMLBody.IsDirty=true"));
-        const QString text = BodyContentOf(m_DHTMLBody->documentHtml());
+        const QString text = EditorFieldText(m_DHTMLBody->documentHtml());
         record.setValue(Body, text);
         setHiddenField(m_txtBodyContentHTML, text);
         m_DHTMLBody->markClean();
@@ -390,7 +395,7 @@ void PageEditorWindow::handleFormatCommand(EditCommand command)
         return;
     }
     m_DHTMLBody->waitWhileBusy();
-    setBodyFieldFromEditor(BodyContentOf(m_DHTMLBody->documentHtml()));
+    setBodyFieldFromEditor(EditorFieldText(m_DHTMLBody->documentHtml()));
     m_DHTMLBody->markClean();
 }
 
@@ -405,8 +410,8 @@ void PageEditorWindow::insertTable()
     const QString table = TableTemplateHtml(answer == Answer::Yes);
     showTableBar(true);
     m_DHTMLBody->waitWhileBusy();
-    const QString content = BodyContentOf(m_DHTMLBody->documentHtml());
-    m_DHTMLBody->setDocumentHtml(EditorDocumentHtml(m_session->settings(), content + table, true));
+    const QString content = EditorFieldText(m_DHTMLBody->documentHtml());
+    m_DHTMLBody->setDocumentHtml(editorDocument(content + table));
     // The table reaches the body field when the editor's text is next taken back.
     m_DHTMLBody->evaluate(QStringLiteral("window.zbrDirty = true; true"));
     m_messages.inform(QStringLiteral("A new table has been added to the bottom of this page. Use the button bar at "
@@ -430,6 +435,7 @@ void PageEditorWindow::AdvancedEdit(bool body)
                              body ? Body : Para,
                              m_session->settings(),
                              m_context.LocalImagesFolder(),
+                             m_context.TempFolder(),
                              this);
         dialog.exec();
     }
@@ -496,76 +502,42 @@ void PageEditorWindow::showNotAvailable(const QString& feature)
 
 // ---- View Site tab ----
 
-void PageEditorWindow::setOperationRunning(bool running)
-{
-    m_session->gOperationRunning = running;
-    Q_EMIT mainMenusEnabled(!running);
-}
-
+// The build locks the main menus and lets window events run once per page; a press of the
+// update button meanwhile is ignored by the build itself.
 void PageEditorWindow::ViewSite(bool keepTab)
 {
-    // One build at a time: presses that arrive while a build lets window events run are ignored.
     if (m_session->gOperationRunning)
         return;
-    TraceProc(QStringLiteral("ViewSite, Functions, Module"));
-    setOperationRunning(true);
-    if (!m_session->hasPages()) {
-        m_messages.inform(QStringLiteral("You have not created any pages yet. Use Page Content to enter pages and "
-                                         "then return to this screen."),
-                          ProgramTitle,
-                          MessageIcon::None);
-        setOperationRunning(false);
-        return;
+    if (m_session->hasPages()) {
+        m_WebBrowser1->hide();
+        if (!keepTab)
+            m_tabEditOptions->setCurrentIndex(1);
     }
-    m_WebBrowser1->hide();
-    if (!keepTab)
-        m_tabEditOptions->setCurrentIndex(1);
-    const Status built = UpdateSite();
-    if (!built) {
-        m_messages.inform(
-            QStringLiteral("The site could not be built: ") + built.error(), ProgramTitle, MessageIcon::Critical);
-        setOperationRunning(false);
-        return;
-    }
-    m_WebBrowser1->show();
-    if (auto address = m_session->HomepageAddress(true, m_context.TempFolder()))
-        m_WebBrowser1->setUrl(QUrl(*address));
-    m_session->gSiteChanged = false;
-    m_btnUpdateWeb->setFocus();
-    m_session->settings().setValue(QStringLiteral("Last_Updated"),
-                                   QLocale::system().toString(QDate::currentDate(), QStringLiteral("d MMM yyyy")));
-    if (auto saved = m_session->saveSettings(); !saved)
-        qCWarning(zembraLog).noquote() << "Last_Updated:" << saved.error();
-    setOperationRunning(false);
-}
-
-Status PageEditorWindow::UpdateSite()
-{
-    const qint64 start = QDateTime::currentSecsSinceEpoch();
-    m_tmrClearProgress->stop();
-    setProgressText(QStringLiteral("Updating site, please wait ..."));
-    Q_EMIT statusTextChanged(QStringLiteral("Updating site, please wait ..."));
-    m_buildProgress->setValue(0);
-    m_buildProgress->show();
-    Status built = m_builder ? m_builder(*m_session,
-                                         [this](const QString& text, int percent) {
-                                             setStatusLabels(text);
-                                             if (percent >= 0)
-                                                 m_buildProgress->setValue(percent);
-                                             QCoreApplication::processEvents();
-                                         })
-                             : Status(Failure{QStringLiteral("building the site is not available yet.")});
+    BuildHooks hooks;
+    hooks.progress = [this](const QString& text, int) {
+        if (text.startsWith(QLatin1String("Updating")))
+            m_tmrClearProgress->stop();
+        setProgressText(text);
+        Q_EMIT statusTextChanged(text.startsWith(QLatin1String("Done")) ? QStringLiteral("Done") : text);
+    };
+    hooks.status = [this](const QString& text, int percent) {
+        setStatusLabels(text);
+        m_buildProgress->setVisible(!text.isEmpty());
+        if (percent >= 0)
+            m_buildProgress->setValue(percent);
+        QCoreApplication::processEvents();
+    };
+    hooks.enableMenus = [this](bool on) {
+        Q_EMIT mainMenusEnabled(on);
+    };
+    const ViewResult viewed = zembra::ViewSite(*m_session, m_context, m_messages, hooks);
     m_buildProgress->hide();
-    setStatusLabels(QString());
-    if (!built) {
-        setProgressText(QString());
-        Q_EMIT statusTextChanged(QString());
-        return built;
-    }
-    setProgressText(QStringLiteral("Done: In %1 seconds").arg(QDateTime::currentSecsSinceEpoch() - start));
-    Q_EMIT statusTextChanged(QStringLiteral("Done"));
+    if (viewed.outcome != ViewResult::Outcome::Built)
+        return;
     m_tmrClearProgress->start(4000);
-    return {};
+    m_WebBrowser1->show();
+    m_WebBrowser1->setUrl(QUrl(viewed.homeAddress));
+    m_btnUpdateWeb->setFocus();
 }
 
 void PageEditorWindow::setProgressText(const QString& text)

@@ -28,10 +28,6 @@ namespace zembra {
 
 class TableBarWidget;
 
-// Builds the open site into the working folder: saves pending edits, numbers the pages and
-// writes every page, reporting "Creating ..." texts (and a percentage when known) as it goes.
-using SiteBuilder = std::function<Status(SiteSession& session, const ProgressCallback& progress)>;
-
 // frmMainForm, the page editor: one page of the open site at a time on its "Page Content"
 // tab, the generated site in a browser on "View Site", and "Publish to Web". It shows the
 // session's current page in its controls, writes what the user changes into it, and takes
@@ -50,9 +46,6 @@ public:
     ~PageEditorWindow() override;
 
     SiteSession& session() { return *m_session; }
-    // The build behind the update button.
-    void setSiteBuilder(SiteBuilder builder) { m_builder = std::move(builder); }
-
     // The closing steps without closing: the open tab and the settings are saved before
     // another site takes this one's place. False when the session refuses.
     bool saveForReplacement();
@@ -106,6 +99,7 @@ private:
     void handleParaFocusLost();
     void setBodyFieldFromEditor(const QString& text);
     void waitForEditors();
+    QString editorDocument(const QString& fieldText);
 
     // Page actions.
     void addPage();
@@ -120,19 +114,16 @@ private:
     void selectPageImage();
 
     // View Site tab.
-    Status UpdateSite();
     void setProgressText(const QString& text);
     void setStatusLabels(const QString& text);
     void clearProgress();
     void viewInBrowser();
     void editCurrentPage();
-    void setOperationRunning(bool running);
     void showNotAvailable(const QString& feature);
 
     std::unique_ptr<SiteSession> m_session;
     ProgramContext m_context;
     RunState& m_runState;
-    SiteBuilder m_builder;
     MessageBoxSink m_messages{this};
     bool m_binding = false;
     bool m_discarded = false;

@@ -19,8 +19,9 @@ WebEditDialog::WebEditDialog(Database& site,
                              const QString& field,
                              const SiteSettings& settings,
                              const QString& baseFolder,
+                             const QString& tempFolder,
                              QWidget* parent)
-    : QDialog(parent), m_site(site), m_artId(artId), m_field(field), m_settings(settings)
+    : QDialog(parent), m_site(site), m_artId(artId), m_field(field), m_settings(settings), m_tempFolder(tempFolder)
 {
     setObjectName(QStringLiteral("frmWebEdit"));
     setWindowTitle(QStringLiteral("Advanced Edit"));
@@ -79,7 +80,7 @@ WebEditDialog::WebEditDialog(Database& site,
     connect(m_txtLinkedText, &QPlainTextEdit::textChanged, this, [this] {
         m_htmField->waitWhileBusy();
         m_txtTextField->setPlainText(m_txtLinkedText->toPlainText());
-        m_htmField->setDocumentHtml(EditorDocumentHtml(m_settings, m_txtLinkedText->toPlainText(), true));
+        m_htmField->setDocumentHtml(document(m_txtLinkedText->toPlainText(), true));
     });
     loadLinkedText();
     setWindowState(Qt::WindowMaximized);
@@ -97,13 +98,18 @@ void WebEditDialog::loadLinkedText()
     m_txtLinkedText->setPlainText(FieldRecord::fromRow(**row).text(m_field));
 }
 
+QString WebEditDialog::document(const QString& text, bool closeBody)
+{
+    return EditorDocumentHtml(m_settings, m_tempFolder, m_messages, text, closeBody);
+}
+
 void WebEditDialog::handleTabChange(int index)
 {
     m_htmField->waitWhileBusy();
     if (m_openTab == 0 && index == 1)
-        m_txtTextField->setPlainText(BodyContentOf(m_htmField->documentHtml()));
+        m_txtTextField->setPlainText(EditorFieldText(m_htmField->documentHtml()));
     else if (m_openTab == 1 && index == 0)
-        m_htmField->setDocumentHtml(EditorDocumentHtml(m_settings, m_txtTextField->toPlainText(), false));
+        m_htmField->setDocumentHtml(document(m_txtTextField->toPlainText(), false));
     m_openTab = index;
 }
 
@@ -124,7 +130,7 @@ void WebEditDialog::save()
 {
     m_htmField->waitWhileBusy();
     const QString text =
-        m_tabView->currentIndex() == 0 ? BodyContentOf(m_htmField->documentHtml()) : m_txtTextField->toPlainText();
+        m_tabView->currentIndex() == 0 ? EditorFieldText(m_htmField->documentHtml()) : m_txtTextField->toPlainText();
     {
         const QSignalBlocker block(m_txtLinkedText);
         m_txtLinkedText->setPlainText(text);

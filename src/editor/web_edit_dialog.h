@@ -27,6 +27,7 @@ public:
                   const QString& field,
                   const SiteSettings& settings,
                   const QString& baseFolder,
+                  const QString& tempFolder,
                   QWidget* parent = nullptr);
     ~WebEditDialog() override;
 
@@ -34,6 +35,7 @@ public:
 
 private:
     void loadLinkedText();
+    QString document(const QString& text, bool closeBody);
     void handleTabChange(int index);
     void handleCommand(int command);
     void save();
@@ -43,6 +45,7 @@ private:
     qint64 m_artId;
     QString m_field;
     const SiteSettings& m_settings;
+    QString m_tempFolder;
     int m_openTab = 0;
     QTabWidget* m_tabView = nullptr;
     RichTextWidget* m_htmField = nullptr;

@@ -1,6 +1,7 @@
 #include "editor/zembra_application.h"
 
 #include "editor/main_window.h"
+#include "editor/page_editor_window.h"
 #include "editor/splash_window.h"
 #include "site_data/start_site_dialog.h"
 #include "support/file_dialogs.h"
@@ -173,7 +174,6 @@ void ZembraApplication::showDocument(OpenedSite opened)
     opened.session->gSiteChanged = true;
     opened.session->gOperationRunning = m_operationRunning;
     auto* document = new PageEditorWindow(std::move(opened.session), opened.startTab, m_context, m_runState);
-    document->setSiteBuilder(m_siteBuilder);
     connect(document, &PageEditorWindow::siteClosed, this, [this] {
         m_document = nullptr;
         refreshMenus();
@@ -208,13 +208,6 @@ void ZembraApplication::openTutorial()
 {
     if (openSite(m_context.programFolder() + QStringLiteral("/Demo.zbs")))
         m_mainWindow->showNotAvailable(QStringLiteral("The tutorial window"));
-}
-
-void ZembraApplication::setSiteBuilder(SiteBuilder builder)
-{
-    m_siteBuilder = std::move(builder);
-    if (m_document)
-        m_document->setSiteBuilder(m_siteBuilder);
 }
 
 void ZembraApplication::EnableMainMenus(bool on)

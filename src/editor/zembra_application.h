@@ -1,6 +1,5 @@
 #pragma once
 
-#include "editor/page_editor_window.h"
 #include "site_data/program_context.h"
 #include "site_data/run_state.h"
 #include "site_data/site_lifecycle.h"
@@ -54,8 +53,6 @@ public:
     void showStartDialog();
     // The tutorial site "Demo.zbs" beside the program, then the tutorial window.
     void openTutorial();
-    // The build behind the editor's update button, given to every editor opened from now on.
-    void setSiteBuilder(SiteBuilder builder);
     // Locks (false) or frees (true) the menus for a long operation: gOperationRunning.
     void EnableMainMenus(bool on);
 
@@ -74,7 +71,6 @@ private:
     QPointer<SplashWindow> m_splash;
     QPointer<StartSiteDialog> m_startDialog;
     QPointer<PageEditorWindow> m_document;
-    SiteBuilder m_siteBuilder;
     bool m_operationRunning = false;
 };
 

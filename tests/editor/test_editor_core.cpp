@@ -14,29 +14,6 @@ class TestEditorCore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void bodyContent_data()
-    {
-        QTest::addColumn<QString>("document");
-        QTest::addColumn<QString>("content");
-        QTest::newRow("upper-case tags") << "<style>x</style><BODY BGCOLOR=FFFFFF><P>abc</P></BODY>"
-                                         << "<P>abc</P>";
-        QTest::newRow("browser document")
-            << "<html><head></head><body contenteditable=\"true\">Hi <b>there</b></body></html>"
-            << "Hi <b>there</b>";
-        QTest::newRow("no closing tag") << "<body>open end"
-                                        << "open end";
-        QTest::newRow("no tags") << "no tags"
-                                 << " ";
-        QTest::newRow("empty body") << "<BODY></BODY>"
-                                    << " ";
-    }
-    void bodyContent()
-    {
-        QFETCH(QString, document);
-        QFETCH(QString, content);
-        QCOMPARE(BodyContentOf(document), content);
-    }
-
     void tableTemplate()
     {
         QCOMPARE(TableTemplateHtml(true),

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -33,25 +34,6 @@ int pageCount(const QString& sitePath)
 {
     auto site = Database::open(sitePath, FileKind::SiteFile);
     return int(site->select("SELECT ArtID FROM Articles")->size());
-}
-
-// Stands in for the site generator: numbers the pages and writes one small file per page,
-// reporting each as the generator does.
-Status writeSimpleSite(SiteSession& session, const QString& tempFolder, const ProgressCallback& progress)
-{
-    if (auto numbered = session.Refresh_Order_Numbers(); !numbered)
-        return numbered;
-    QDir().mkpath(tempFolder + "articles");
-    const QList<qint64> ids = session.pages().ids();
-    for (int i = 0; i < ids.size(); ++i) {
-        const QString title = stored(session.sitePath(), ids[i], "Title");
-        progress("Creating '" + title + "'", 100 * (i + 1) / ids.size());
-        QFile page(tempFolder + QString("articles/art-%1.htm").arg(ids[i]));
-        if (!page.open(QIODevice::WriteOnly))
-            return Failure{page.errorString()};
-        page.write(("<html><head><title>" + title + "</title></head><body>" + title + "</body></html>").toUtf8());
-    }
-    return {};
 }
 
 } // namespace
@@ -277,24 +259,28 @@ private Q_SLOTS:
     void updateButtonBuildsAndShowsTheHomePage()
     {
         addPages(2);
-        int builds = 0;
+        // Presses while the build lets window events run: a second build and closing are refused.
+        int pressesDuringBuild = 0;
         bool closeRefused = false;
-        m_window->setSiteBuilder([&](SiteSession& session, const ProgressCallback& progress) {
-            ++builds;
-            // Presses during the build: a second build and closing are both refused.
+        QTimer::singleShot(0, this, [&] {
+            pressesDuringBuild += m_window->session().gOperationRunning ? 1 : 0;
             child<QAbstractButton>("btnUpdateWeb")->click();
             closeRefused = !m_window->close();
-            return writeSimpleSite(session, m_folders->context().TempFolder(), progress);
         });
         m_boxes->clear();
+        QSignalSpy menus(m_window, &PageEditorWindow::mainMenusEnabled);
         child<QAbstractButton>("btnUpdateWeb")->click();
-        QCOMPARE(builds, 1);
+        QCOMPARE(pressesDuringBuild, 1);
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.at(0).at(0).toBool(), false);
+        QCOMPARE(menus.at(1).at(0).toBool(), true);
+        QVERIFY(child<QTimer>("tmrClearProgress")->isActive());
         QVERIFY(closeRefused);
         QCOMPARE(m_boxes->shownTexts(), QStringList({"Can not close window until operation finished. Click OK"}));
         QCOMPARE(child<QTabWidget>("tabEditOptions")->currentIndex(), 1);
         auto* browser = child<QWebEngineView>("WebBrowser1");
         QVERIFY(browser->isVisible());
-        QTRY_COMPARE(browser->title(), QString("New Page 1"));
+        QTRY_VERIFY(browser->title().endsWith("> New Page 1"));
         QVERIFY(browser->url().toString().endsWith("/TempInternetFiles/articles/art-1.htm"));
         QVERIFY(child<QLabel>("lblProgress(0)")->text().startsWith("Done: In "));
         QCOMPARE(child<QLabel>("lblStatus(0)")->text(), QString());

@@ -1,0 +1,126 @@
+#include "generation/article_page.h"
+
+#include "generation/html_builders.h"
+#include "generation/page_settings.h"
+#include "support/trace.h"
+
+namespace zembra {
+
+namespace {
+
+QString pageRows(const QString& layout, const QString& topic, const QString& subject, const QString& content)
+{
+    if (layout == LayoutLeftEdge)
+        return Row_HTML(topic + subject + content);
+    if (layout == LayoutChannel)
+        return Row_HTML(topic + content + subject);
+    if (layout == LayoutIndexed)
+        return Row_HTML(topic + content);
+    if (layout == LayoutLayered)
+        return Row_HTML(topic) + Row_HTML(subject) + Row_HTML(content);
+    return QString();
+}
+
+} // namespace
+
+Result<ArticlePage>
+Article_Page_HTML(BuildContext& context, ArticlePageState& state, const PagePosition& position, const QString& layout)
+{
+    const Row& page = position.page;
+    const QString title = page.text(QStringLiteral("Title"));
+    const QString topic = page.text(QStringLiteral("Category"));
+    const QString subject = page.text(QStringLiteral("Section"));
+    TraceProc(QStringLiteral("Article_Page_HTML, BuildArticles, Module, TITLE='") + title + QStringLiteral("';ARTID=") +
+              page.text(QStringLiteral("ArtID")));
+    context.pageTitle = title;
+    PanelStyles styles = panelStylesFor(context, layout, topic);
+    const bool byPageTitle = fileUnderOf(context) == FileUnderPageTitle;
+    const bool collapse = isChecked(context, AutoCollapse);
+    ArticlePage result;
+
+    const QChar separator(0x1F);
+    if (byPageTitle) {
+        styles.topic.Heading = layout == LayoutLayered ? QString() : QStringLiteral("Pages");
+        auto panel = List_Panel_HTML(context, styles.topic, pageTitleList(), title, false);
+        if (!panel)
+            return panel.failure();
+        result.topicFragment = Marker_Category_Links() + *panel;
+    } else if (layout == LayoutIndexed) {
+        auto panel = state.topicPanel.get(topic + separator + subject, [&]() -> Result<QString> {
+            auto list = List_Panel_HTML(context, styles.topic, topicList(), topic, false, subjectsOf(topic), subject);
+            if (!list)
+                return list;
+            return QString(Marker_Indexed_Links() + *list);
+        });
+        if (!panel)
+            return panel.failure();
+        result.topicFragment = *panel;
+    } else {
+        auto panel = state.topicPanel.get(topic, [&]() -> Result<QString> {
+            auto list = List_Panel_HTML(context, styles.topic, topicList(), topic, false);
+            if (!list)
+                return list;
+            return QString(Marker_Category_Links() + *list);
+        });
+        if (!panel)
+            return panel.failure();
+        result.topicFragment = *panel;
+    }
+
+    result.contentFragment =
+        Marker_Content() +
+        Create_Article_Panel_HTML(context, state.previous, context.setting(QStringLiteral("DetFontSize")), position);
+
+    if (layout != LayoutIndexed && !byPageTitle) {
+        auto panel = state.subjectPanel.get(topic + separator + subject, [&]() -> Result<QString> {
+            auto list = List_Panel_HTML(context, styles.subject, subjectsOf(topic), subject, collapse);
+            if (!list)
+                return list;
+            return QString(Marker_Section_Links() + *list);
+        });
+        if (!panel)
+            return panel.failure();
+        result.subjectFragment = *panel;
+    }
+
+    QString bar;
+    if (isChecked(context, RepeatCategories)) {
+        Panel_Style footStyle = styles.topic;
+        footStyle.Heading.clear();
+        footStyle.Separator = QStringLiteral(" | ");
+        footStyle.Font = context.setting(QStringLiteral("CatFontSize"));
+        auto list = byPageTitle
+                        ? List_Panel_HTML(context, footStyle, {QStringLiteral("list_pages"), {}}, title, collapse)
+                        : state.footList.get(topic, [&] {
+                              return List_Panel_HTML(
+                                  context, footStyle, {QStringLiteral("list_categories"), {}}, topic, collapse);
+                          });
+        if (!list)
+            return list.failure();
+        bar = footBarHTML(context, {*list, true});
+    }
+
+    if (fileUnderOf(context) == FileUnderNone) {
+        result.html = QStringLiteral("<HTML><TITLE>") + title + QStringLiteral("</TITLE><BODY ") +
+                      Background_Attribute(context,
+                                           context.setting(QStringLiteral("CatPanel1")),
+                                           context.setting(QStringLiteral("Background_Image"))) +
+                      QStringLiteral(">") + result.contentFragment + QStringLiteral("</BODY></HTML>");
+        return result;
+    }
+
+    QString rows = pageRows(layout, result.topicFragment, result.subjectFragment, result.contentFragment);
+    auto linkRows = state.linkRows.get(QString(), [&] { return linkRowsHTML(context, styles.links); });
+    if (!linkRows)
+        return linkRows.failure();
+    rows += *linkRows;
+    result.html =
+        framePageHTML(context,
+                      Crumb_Text(2, topic, subject, title),
+                      {QStringLiteral("CellPadding"), QStringLiteral("CellSpacing"), QStringLiteral("BorderWidth")},
+                      rows,
+                      bar);
+    return result;
+}
+
+} // namespace zembra

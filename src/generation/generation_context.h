@@ -1,0 +1,90 @@
+#pragma once
+
+#include "site_data/database.h"
+#include "site_data/site_settings.h"
+#include "support/messages.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+namespace zembra {
+
+// A list the navigation panels show: a stored query's name (List_Categories) or a select
+// statement, with the values its "?" placeholders are bound to.
+struct ListSource
+{
+    QString query;
+    QVariantList parameters;
+};
+
+// What one build of the site shares between the page builders: the open site's live
+// settings, the output folders, where warnings go, the site file the lists are read from,
+// and the pictures already copied, so that each picture is copied once per build however
+// many pages name it.
+class BuildContext
+{
+public:
+    // tempFolder: the generated site's folder (TempFolder); a trailing "/" is added when missing.
+    // site: the connection the navigation lists are read through; may be null for builders
+    // that need no list.
+    BuildContext(const SiteSettings& settings,
+                 QString tempFolder,
+                 MessageSink& messages,
+                 const Database* site = nullptr);
+
+    const SiteSettings& settings() const { return m_settings; }
+    // A field of the settings row as text ("" when Null).
+    QString setting(const QString& field) const { return m_settings.text(field); }
+    // GetOtherValue: a key of the live Other_Value.
+    QString GetOtherValue(const QString& key, const QString& defaultValue = QString()) const
+    {
+        return m_settings.otherValue(key, defaultValue);
+    }
+
+    // Ends in "/".
+    const QString& tempFolder() const { return m_tempFolder; }
+    // The generated site's images folder; ends in "/".
+    QString imagesFolder() const { return m_tempFolder + QStringLiteral("images/"); }
+
+    MessageSink& messages() const { return m_messages; }
+    const Database* site() const { return m_site; }
+
+    // The title of the page being built, named in warnings about its pictures.
+    QString pageTitle;
+
+    enum class CopyOutcome
+    {
+        Copied,
+        Missing,
+        Failed,
+    };
+    // Pictures named by file name alone (the tutorial's stock pictures) are looked for in
+    // this folder, LocalImages.
+    void setPictureFolder(const QString& folder) { m_pictureFolder = folder; }
+
+    // Copies a picture into the images folder under its file name, replacing a file of that
+    // name, unless this very source is already the one there. Missing and failed sources are
+    // remembered too and not tried again within this build.
+    CopyOutcome copyPicture(const QString& sourcePath);
+    // Whether a missing or failed picture was already reported in this build.
+    bool firstReportOf(const QString& sourcePath);
+
+    // The rows of a navigation list, read once per build: the site does not change while it
+    // is built, and every page shows the same lists.
+    Result<Rows> listRows(const ListSource& source);
+
+private:
+    const SiteSettings& m_settings;
+    QString m_tempFolder;
+    MessageSink& m_messages;
+    const Database* m_site;
+    QString m_pictureFolder;
+    QHash<QString, QString> m_copiedSourceByName; // images file name -> source copied there
+    QHash<QString, CopyOutcome> m_outcomeBySource;
+    QSet<QString> m_reported;
+    QHash<QString, Rows> m_listRows;
+};
+
+} // namespace zembra

@@ -1,0 +1,319 @@
+#include "generation/highlight_pages.h"
+
+#include "generation/html_builders.h"
+#include "generation/page_file.h"
+#include "generation/page_list.h"
+#include "generation/page_settings.h"
+#include "generation/site_files.h"
+#include "generation/text_filters.h"
+#include "site_data/settings_strings.h"
+#include "support/trace.h"
+
+#include <QHash>
+
+namespace zembra {
+
+namespace {
+
+constexpr int EntriesWithPicture = 10;
+
+// Topic and Subject names compare as the site file compares them: letter case of A-Z
+// ignored. A Null name matches no name.
+QString nameKey(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("\x01");
+    QString key = value.toString();
+    for (QChar& c : key) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return QStringLiteral("=") + key;
+}
+
+// The entries of every Topic and Subject, read once from Mini_Articles, in its order.
+class EntryIndex
+{
+public:
+    static Result<EntryIndex> read(const Database& site)
+    {
+        // Walked row by row: the bodies are needed only until their intro is made.
+        auto rows = PageList::open(site, QStringLiteral("select * from Mini_Articles"));
+        if (!rows)
+            return rows.failure();
+        EntryIndex index;
+        while (true) {
+            auto more = rows->next();
+            if (!more)
+                return more.failure();
+            if (!*more)
+                break;
+            const Row& row = rows->current();
+            const HighlightEntry entry = highlightEntryFrom(row);
+            const QString topic = nameKey(row.value(QStringLiteral("Category")));
+            const QString subject = nameKey(row.value(QStringLiteral("Section")));
+            index.m_byTopic[topic].append(entry);
+            index.m_bySubject[topic + QLatin1Char('\x1F') + subject].append(entry);
+        }
+        return index;
+    }
+
+    // The entries whose Topic (and Subject) equal the given names.
+    const HighlightEntries& of(const QVariant& topic) const { return find(m_byTopic, nameKey(topic)); }
+    const HighlightEntries& of(const QVariant& topic, const QVariant& subject) const
+    {
+        return find(m_bySubject, nameKey(topic) + QLatin1Char('\x1F') + nameKey(subject));
+    }
+
+private:
+    static const HighlightEntries& find(const QHash<QString, HighlightEntries>& map, const QString& key)
+    {
+        static const HighlightEntries none;
+        const auto found = map.constFind(key);
+        return found == map.constEnd() ? none : *found;
+    }
+
+    QHash<QString, HighlightEntries> m_byTopic;
+    QHash<QString, HighlightEntries> m_bySubject;
+};
+
+QString entryPicture(BuildContext& context, const HighlightEntry& entry)
+{
+    if (entry.autointro) {
+        if (!entry.bodyHasPicture)
+            return QString();
+        const QString tag = Image_HTML(context, entry.bodyPictureSource, QString(), entry.link);
+        return Table_HTML(QStringLiteral("align=left"),
+                          QStringLiteral("<TR VALIGN=TOP>") + Cell_HTML(tag) + QStringLiteral("</TR>"));
+    }
+    if (entry.image.isNull())
+        return QString();
+    const QString size =
+        entry.imageSize == QLatin1String("Auto") ? QString() : QStringLiteral("width=") + entry.imageSize;
+    const QString tag = Image_HTML(context, entry.image.toString(), size, entry.link);
+    return Table_HTML(QStringLiteral("align=") + entry.imageAlign,
+                      QStringLiteral("<TR VALIGN=TOP>") + Cell_HTML(tag) + QStringLiteral("</TR>"));
+}
+
+QString pageRows(const QString& layout, const QString& topic, const QString& subject, const QString& content)
+{
+    if (layout == LayoutLeftEdge)
+        return Row_HTML(topic + subject + content);
+    if (layout == LayoutChannel)
+        return Row_HTML(topic + content + subject);
+    if (layout == LayoutIndexed)
+        return Row_HTML(topic + content);
+    if (layout == LayoutLayered) {
+        QString rows = Row_HTML(topic) + Row_HTML(subject) + Row_HTML(content);
+        for (int i = 0; i < 4; ++i)
+            rows += Row_HTML(QString());
+        return rows;
+    }
+    return QString();
+}
+
+Status writeHighlightPages(BuildContext& context,
+                           PageFileWriter& writer,
+                           const ProgressCallback& status,
+                           const EntryIndex& index,
+                           HighlightKind kind,
+                           const QString& filter)
+{
+    const bool topics = kind == HighlightKind::Topic;
+    auto rows = context.site()->select(
+        (topics ? QStringLiteral("select * from Pages_Category ") : QStringLiteral("select * from Pages_Section ")) +
+        filter);
+    if (!rows)
+        return rows.failure();
+    HighlightPageState state;
+    const QString layout = layoutOf(context);
+    for (const Row& row : *rows) {
+        const QVariant topic = row.value(QStringLiteral("category"));
+        const QVariant subject = row.value(QStringLiteral("Section"));
+        const QString name = topics ? topic.toString() : subject.toString();
+        if (status)
+            status((topics ? QStringLiteral("Creating Topic Highlights '")
+                           : QStringLiteral("Creating Subject Highlights '")) +
+                       name + QLatin1Char('\''),
+                   -1);
+        const HighlightEntries& entries = topics ? index.of(topic) : index.of(topic, subject);
+        auto html = CatSect_Page_HTML(context, state, kind, row, entries, layout);
+        if (!html)
+            return html.failure();
+        const QString file = topics ? TopicFileName(name) : SubjectFileName(name);
+        if (auto written = writer.writePage(context.tempFolder() + file, *html); !written)
+            return written;
+    }
+    return {};
+}
+
+} // namespace
+
+HighlightEntry highlightEntryFrom(const Row& row)
+{
+    HighlightEntry entry;
+    entry.category = row.text(QStringLiteral("Category"));
+    entry.section = row.text(QStringLiteral("Section"));
+    entry.title = row.text(QStringLiteral("Title"));
+    entry.link = row.text(QStringLiteral("link"));
+    entry.autointro = row.yes(QStringLiteral("autointro"));
+    entry.image = row.value(QStringLiteral("Image"));
+    entry.imageSize = row.text(QStringLiteral("image_size"));
+    entry.imageAlign = row.text(QStringLiteral("image_align"));
+    if (entry.autointro) {
+        QString body = row.text(QStringLiteral("Body"));
+        entry.intro = Auto_Intro_Text(body);
+        if (body.contains(QStringLiteral("<img"), Qt::CaseInsensitive)) {
+            QString rest;
+            const QString attributes = Split_At_Tag(QStringLiteral("img"), body, rest, true);
+            entry.bodyHasPicture = true;
+            entry.bodyPictureSource = GetKeyValue(attributes, QStringLiteral("src"), QString());
+        }
+    } else {
+        entry.intro = row.text(QStringLiteral("Para"));
+    }
+    return entry;
+}
+
+QString Highlight_Entry_HTML(BuildContext& context, const QString& fontSettings, const HighlightEntry& entry, int n)
+{
+    const QString picture = n <= EntriesWithPicture ? entryPicture(context, entry) : QString();
+    const QString title = Table_HTML(
+        QStringLiteral("vspace=20"),
+        QStringLiteral("<TR VALIGN=TOP>") +
+            Cell_HTML(
+                Link_HTML(
+                    context, fontSettings, QStringLiteral("<B>") + entry.title + QStringLiteral("</B>"), entry.link) +
+                QStringLiteral("<!BR><!BR>")) +
+            QStringLiteral("</TR>") + Row_HTML(Cell_HTML(QString()), QStringLiteral("height=4")));
+    return title + picture + Font_HTML(fontSettings, entry.intro) + QStringLiteral("<BR><a href=") + entry.link +
+           QStringLiteral(">more...</a><BR><BR>");
+}
+
+QString CatSec_Highlights_HTML(BuildContext& context,
+                               const QString& fontSettings,
+                               const HighlightEntries& entries,
+                               const QString& topic,
+                               const QString& subject)
+{
+    TraceProc(QStringLiteral("CatSec_Highlights_HTML, BuildCategories, Module"),
+              topic,
+              subject.isEmpty() ? QStringLiteral("Missing") : subject);
+    QString rows;
+    if (!entries.isEmpty() && isChecked(context, ShowYouAreHere)) {
+        const QString text = subject.isEmpty()
+                                 ? QString(QStringLiteral("<i>Viewing:<!/i> ") + topic + QStringLiteral("</i>"))
+                                 : QStringLiteral("<i>Viewing<!/i> > ") + topic + QStringLiteral(" > ") + subject +
+                                       QStringLiteral("</i>");
+        // A table holding a cell directly, without a row.
+        rows = Row_HTML(Cell_HTML(Table_HTML(QString(), Cell_HTML(Font_HTML(fontSettings, text)))));
+    }
+    int n = 1;
+    for (const HighlightEntry& entry : entries) {
+        rows += QStringLiteral("<TR VALIGN=TOP>") + Cell_HTML(Highlight_Entry_HTML(context, fontSettings, entry, n)) +
+                QStringLiteral("</TR>");
+        ++n;
+    }
+    const QString table = Table_HTML(QStringLiteral("CELLSPACING=1"), rows);
+    const QString span = layoutOf(context) == LayoutLayered ? QString() : QStringLiteral(" ROWSPAN=3");
+    return Cell_HTML(table, Background_Attribute(context, context.setting(QStringLiteral("CatPanel1"))) + span);
+}
+
+Result<QString> CatSect_Page_HTML(BuildContext& context,
+                                  HighlightPageState& state,
+                                  HighlightKind kind,
+                                  const Row& row,
+                                  const HighlightEntries& entries,
+                                  const QString& layout)
+{
+    const QString topic = row.text(QStringLiteral("category"));
+    const QString subject = kind == HighlightKind::Subject ? row.text(QStringLiteral("Section")) : QString();
+    TraceProc(QStringLiteral("CatSect_Page_HTML, BuildCategories, Module"), topic);
+    context.pageTitle = QString();
+    PanelStyles styles = panelStylesFor(context, layout, topic);
+    if (layout == LayoutLeftEdge || layout == LayoutChannel || layout == LayoutIndexed) {
+        styles.topic.Heading = QStringLiteral("Contents");
+        styles.subject.RowSpan = 3;
+    }
+    const QString font = context.setting(QStringLiteral("DetFontSize"));
+
+    QString topicFragment;
+    QString contentFragment;
+    QString subjectFragment;
+    const QChar separator(0x1F);
+    if (layout == LayoutIndexed) {
+        auto panel = state.topicPanel.get(topic, [&]() -> Result<QString> {
+            auto list = List_Panel_HTML(context, styles.topic, topicList(), topic, false, subjectsOf(topic), QString());
+            if (!list)
+                return list;
+            return QString(Marker_Category_Links() + *list);
+        });
+        if (!panel)
+            return panel.failure();
+        topicFragment = *panel;
+        contentFragment = Marker_Content() + CatSec_Highlights_HTML(context, font, entries, topic, subject);
+    } else {
+        auto panel = state.topicPanel.get(topic, [&]() -> Result<QString> {
+            auto list = List_Panel_HTML(context, styles.topic, topicList(), topic, false);
+            if (!list)
+                return list;
+            return QString(Marker_Category_Links() + *list);
+        });
+        if (!panel)
+            return panel.failure();
+        topicFragment = *panel;
+        contentFragment = Marker_Content() + CatSec_Highlights_HTML(context, font, entries, topic);
+        auto subjects = state.subjectPanel.get(topic, [&]() -> Result<QString> {
+            auto list = List_Panel_HTML(
+                context, styles.subject, subjectsOf(topic), QString(), isChecked(context, AutoCollapse));
+            if (!list)
+                return list;
+            return QString(Marker_Section_Links() + *list);
+        });
+        if (!subjects)
+            return subjects.failure();
+        subjectFragment = *subjects;
+    }
+
+    QString bar;
+    if (isChecked(context, RepeatCategories)) {
+        Panel_Style footStyle = styles.topic;
+        footStyle.Heading.clear();
+        footStyle.Separator = QStringLiteral(" | ");
+        footStyle.Font = context.setting(QStringLiteral("CatFontSize"));
+        auto list = state.footList.get(topic, [&] {
+            return List_Panel_HTML(context, footStyle, topicList(), topic, isChecked(context, AutoCollapse));
+        });
+        if (!list)
+            return list.failure();
+        bar = footBarHTML(context, {*list, false});
+    }
+
+    QString rows = pageRows(layout, topicFragment, subjectFragment, contentFragment);
+    auto linkRows = state.linkRows.get(QString(), [&] { return linkRowsHTML(context, styles.links); });
+    if (!linkRows)
+        return linkRows.failure();
+    rows += *linkRows;
+    return framePageHTML(context,
+                         Crumb_Text(int(kind), topic, subject, QString()),
+                         {QStringLiteral("CELLPADDING"), QStringLiteral("CELLSPACING"), QStringLiteral("BORDERWIDTH")},
+                         rows,
+                         bar);
+}
+
+Status Create_All_CatSect_Pages(BuildContext& context, PageFileWriter& writer, const ProgressCallback& status)
+{
+    TraceProc(QStringLiteral("Create_All_CatSect_Pages, BuildCategories, Module"));
+    if (!context.site())
+        return Failure{QStringLiteral("The highlight pages need the site file.")};
+    auto index = EntryIndex::read(*context.site());
+    if (!index)
+        return index.failure();
+    // With Quick Link, a Topic or Subject holding a single page links straight to it.
+    const QString filter = isChecked(context, QuickLink) ? QStringLiteral(" where MultiPage=-1") : QString();
+    if (auto written = writeHighlightPages(context, writer, status, *index, HighlightKind::Topic, filter); !written)
+        return written;
+    return writeHighlightPages(context, writer, status, *index, HighlightKind::Subject, filter);
+}
+
+} // namespace zembra

@@ -1,0 +1,301 @@
+#include "generation/html_builders.h"
+
+#include "generation/text_filters.h"
+#include "site_data/settings_strings.h"
+#include "support/paths.h"
+
+#include <cmath>
+
+#include <QDir>
+
+namespace zembra {
+
+namespace {
+
+bool isTrue(const QString& value)
+{
+    return value.toLower() == QLatin1String("true");
+}
+
+// The Other_Value check boxes hold 0 or 1.
+bool optionIsOne(const BuildContext& context, const QString& key, const QString& defaultValue)
+{
+    return context.GetOtherValue(key, defaultValue).trimmed() == QLatin1String("1");
+}
+
+// A setting written into a double-quoted attribute: its own double quotes would end the value early.
+QString quotedAttributeText(QString text)
+{
+    return text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
+QString imagesAddress(const QString& fileName)
+{
+    return QStringLiteral("../images/") + fileName;
+}
+
+} // namespace
+
+QString Indent_Text(const QString& text, int n)
+{
+    const QString blanks(n, QLatin1Char(' '));
+    QString result;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype lineEnd = text.indexOf(CrLf, start);
+        if (lineEnd < 0) {
+            result += blanks + QStringView(text).mid(start);
+            break;
+        }
+        result += blanks + QStringView(text).mid(start, lineEnd - start) + CrLf;
+        start = lineEnd + CrLf.size();
+    }
+    return result;
+}
+
+QString Table_HTML(const QString& attributes, const QString& body)
+{
+    return QStringLiteral("<TABLE ") + attributes + QStringLiteral(">") + CrLf + QStringLiteral(" <TBODY>") + CrLf +
+           Indent_Text(body, 2) + New_Line(body) + QStringLiteral(" </TBODY>") + CrLf + QStringLiteral("</TABLE>") +
+           CrLf;
+}
+
+QString Row_HTML(const QString& content, const QString& attributes)
+{
+    return QStringLiteral("<TR VALIGN=TOP ") + attributes + QStringLiteral(">") + CrLf + Indent_Text(content, 1) +
+           New_Line(content) + QStringLiteral("</TR>") + CrLf;
+}
+
+QString Cell_HTML(const QString& content, const QString& attributes)
+{
+    return QStringLiteral("<TD ") + attributes + QStringLiteral(">") + CrLf + Indent_Text(content, 1) +
+           New_Line(content) + QStringLiteral("</TD>") + CrLf;
+}
+
+QString Center_HTML(const QString& text)
+{
+    return QStringLiteral("<CENTER>") + CrLf + text + New_Line(text) + QStringLiteral("</CENTER>") + CrLf;
+}
+
+int Font_Size_Number(const QString& size)
+{
+    bool numeric = false;
+    const double value = size.trimmed().toDouble(&numeric);
+    if (!numeric || !std::isfinite(value))
+        return 4;
+    const double n = std::round(value);
+    if (n >= 0 && n <= 8)
+        return 1;
+    if (n >= 9 && n <= 10)
+        return 2;
+    if (n >= 11 && n <= 12)
+        return 3;
+    if (n >= 13 && n <= 16)
+        return 4;
+    if (n >= 17 && n <= 26)
+        return 5;
+    if (n >= 27 && n <= 36)
+        return 6;
+    return 7;
+}
+
+QString Font_HTML(const QString& fontSettings, const QString& text)
+{
+    if (fontSettings.isEmpty())
+        return text;
+    QString opening;
+    QString closing;
+    if (isTrue(GetKeyValue(fontSettings, QStringLiteral("italic"), QStringLiteral("false")))) {
+        opening += QStringLiteral("<i>");
+        closing += QStringLiteral("</i>");
+    }
+    if (isTrue(GetKeyValue(fontSettings, QStringLiteral("bold"), QStringLiteral("false")))) {
+        opening += QStringLiteral("<b>");
+        closing += QStringLiteral("</b>");
+    }
+    QString attributes =
+        QStringLiteral("Size=") +
+        QString::number(Font_Size_Number(GetKeyValue(fontSettings, QStringLiteral("Size"), QStringLiteral("16"))));
+    const QString colour = GetKeyValue(fontSettings, QStringLiteral("Color"));
+    if (!colour.isEmpty())
+        attributes += QStringLiteral(" Color=") + colour;
+    attributes += QStringLiteral(" Face=\"") +
+                  GetKeyValue(fontSettings, QStringLiteral("Face"), QStringLiteral("Arial")) + QStringLiteral("\"");
+    return opening + QStringLiteral("<FONT ") + attributes + QStringLiteral(">") + text + QStringLiteral("</FONT>") +
+           closing;
+}
+
+QString Link_HTML(const BuildContext& context, const QString& fontSettings, const QString& text, const QString& address)
+{
+    QString font = fontSettings;
+    if (optionIsOne(context, QStringLiteral("chkUseActiveLinkColors"), QStringLiteral("0")))
+        font = SetKeyValue(font, QStringLiteral("Color"), QString());
+    return QStringLiteral("<A HREF='") + Safe_Chars(address) + QStringLiteral("'>") + Font_HTML(font, text) +
+           QStringLiteral("</A>");
+}
+
+QString Image_HTML(BuildContext& context, const QString& source, const QString& attributes, const QString& link)
+{
+    if (source.isEmpty())
+        return QString();
+    QString path = source;
+    if (path.left(7).toLower() == QLatin1String("file://"))
+        path = path.mid(7);
+    const QString name = FileNameOf(path);
+    QString tag =
+        QStringLiteral("<IMG ") + attributes + QStringLiteral(" SRC='") + imagesAddress(name) + QStringLiteral("'>");
+    if (!link.isEmpty())
+        tag = Link_HTML(context, QStringLiteral("1"), tag, link);
+    // A picture that cannot be copied keeps its tag; the page still builds.
+    if (context.copyPicture(path) != BuildContext::CopyOutcome::Copied && context.firstReportOf(path))
+        context.messages().inform(
+            MissingImageWarning(path, context.pageTitle), QStringLiteral("Zembra"), MessageIcon::Warning);
+    return tag + CrLf;
+}
+
+QString Background_Attribute(BuildContext& context, const QString& value, const std::optional<QString>& fallback)
+{
+    QString background = value;
+    if (background == QLatin1String(" ")) {
+        if (!fallback)
+            return QString();
+        background = *fallback;
+    }
+    if (background.contains(QLatin1Char('.'))) {
+        if (!FileExists(background))
+            return QString();
+        (void)context.copyPicture(background); // a failed copy leaves the attribute as it is
+        return QStringLiteral(" BACKGROUND=\"") + imagesAddress(FileNameOf(background)) + QStringLiteral("\"");
+    }
+    return QStringLiteral(" BGCOLOR=") + background;
+}
+
+QString
+Attribute_HTML(const BuildContext& context, const QString& key, const QString& defaultValue, const QString& name)
+{
+    const QString attribute = (name.isEmpty() ? key : name).toUpper();
+    return QStringLiteral(" ") + attribute + QStringLiteral("=\"") +
+           context.GetOtherValue(QStringLiteral("txt") + key, defaultValue) + QStringLiteral("\" ");
+}
+
+QString Crumb_Text(int level, const QString& topic, const QString& subject, const QString& title)
+{
+    switch (level) {
+    case 0:
+        return QStringLiteral(" : ") + topic;
+    case 1:
+        return QStringLiteral(" : ") + topic + QStringLiteral(" > ") + subject;
+    case 2:
+        return QStringLiteral(" : ") + topic + QStringLiteral(" > ") + subject + QStringLiteral(" > ") + title;
+    default:
+        return QString();
+    }
+}
+
+QString Document_Head_HTML(const BuildContext& context, const std::optional<QString>& suffix)
+{
+    QString margins;
+    if (suffix) {
+        const QString zero = QStringLiteral("0");
+        margins = Attribute_HTML(context, QStringLiteral("MARGINHEIGHT"), zero) +
+                  Attribute_HTML(context, QStringLiteral("TOPMARGIN"), zero) +
+                  Attribute_HTML(context, QStringLiteral("MARGINWIDTH"), zero) +
+                  Attribute_HTML(context, QStringLiteral("LEFTMARGIN"), zero);
+    } else {
+        margins = QStringLiteral(" MARGINHEIGHT=\"0\" TOPMARGIN=\"0\" MARGINWIDTH=\"0\" LEFTMARGIN=\"0\" ");
+    }
+
+    // The site background: a picture's full path, else a colour. The whole-site build copies the picture.
+    const QString siteBackground = context.setting(QStringLiteral("Background_Image"));
+    const QString background =
+        QDir::isAbsolutePath(siteBackground)
+            ? QStringLiteral("BACKGROUND=\"../images/") + FileNameOf(siteBackground) + QStringLiteral("\">")
+            : QStringLiteral("BGCOLOR=\"") + siteBackground + QStringLiteral("\">");
+
+    const bool centred = context.GetOtherValue(QStringLiteral("cmbSiteAlignment"), QStringLiteral("Left")).toUpper() ==
+                         QLatin1String("CENTER");
+
+    const QString blue = QStringLiteral("BLUE");
+    return QStringLiteral("<HTML>") + CrLf + Marker_Generated_Site() + CrLf + QStringLiteral("<HEAD>") + CrLf +
+           QStringLiteral("<TITLE>") + context.setting(QStringLiteral("Site_Name")) + suffix.value_or(QString()) +
+           QStringLiteral("</TITLE>") + CrLf + QStringLiteral("</HEAD>") + CrLf + CrLf +
+           QStringLiteral("<meta name=\"Author\" content=\"Zembra\">") + CrLf +
+           QStringLiteral("<meta name=\"ROBOTS\" CONTENT=\"ALL\">") + CrLf +
+           QStringLiteral("<meta name=\"description\" content=\"") +
+           quotedAttributeText(context.setting(QStringLiteral("Site_Description"))) + QStringLiteral("\">") + CrLf +
+           QStringLiteral("<meta name=\"keywords\" content=\"") +
+           quotedAttributeText(context.setting(QStringLiteral("Site_Keywords"))) + QStringLiteral("\">") + CrLf + CrLf +
+           QStringLiteral("<BODY ") +
+           Attribute_HTML(context, QStringLiteral("ActiveLinkColor"), blue, QStringLiteral("ALINK")) +
+           Attribute_HTML(context, QStringLiteral("VLinkColor"), blue, QStringLiteral("VLINK")) +
+           Attribute_HTML(context, QStringLiteral("LinkColor"), blue, QStringLiteral("LINK")) + margins +
+           QStringLiteral(" ") + background + CrLf + (centred ? QStringLiteral("  <CENTER>") : QString()) + CrLf;
+}
+
+QString Home_Link_HTML(BuildContext& context)
+{
+    return Image_HTML(context,
+                      context.setting(QStringLiteral("Banner")),
+                      QString(),
+                      QStringLiteral("../articles/art-") + context.setting(QStringLiteral("Homepage_ArtID")) +
+                          QStringLiteral(".htm")) +
+           CrLf;
+}
+
+QString Footer_Advert_HTML(const BuildContext& context)
+{
+    if (!optionIsOne(context, QStringLiteral("chkAddTollwickAdvert"), QStringLiteral("1")))
+        return Marker_Advert_Box() + CrLf + QStringLiteral("<!-- User choosen not to show Tollwick advert -->");
+
+    const QString address = MakersWebAddress();
+    const QString shownAddress = address.mid(address.indexOf(QLatin1String("://")) + 3);
+    const QString innerCell =
+        Cell_HTML(QStringLiteral("<FONT SIZE=-1>Site generated by <b>Zembra</b> ") + QStringLiteral("<BR>") +
+                      QStringLiteral("Visit <a href='") + address + QStringLiteral("'>") + shownAddress +
+                      QStringLiteral("</a>  for your free evaluation copy.</FONT></CENTRE>"),
+                  QStringLiteral("Align=CENTER"));
+    const QString box =
+        Center_HTML(Table_HTML(QStringLiteral("WIDTH=350 COLOR=GRAY BGCOLOR=LIGHTBLUE BORDER=1"), Row_HTML(innerCell)));
+    const QString outer =
+        Table_HTML(QStringLiteral("WIDTH=") + context.setting(QStringLiteral("TotalWidth")), Row_HTML(Cell_HTML(box)));
+    return QStringLiteral("<BR>") + CrLf + QStringLiteral("<BR>") + CrLf + QStringLiteral("<BR>") + CrLf +
+           Marker_Advert_Box() + outer;
+}
+
+QString Document_End_HTML()
+{
+    return QStringLiteral("</BODY>") + CrLf + Marker_Generated_Site() + CrLf + QStringLiteral("</HTML>") + CrLf;
+}
+
+QString Body_Tag_HTML(BuildContext& context)
+{
+    const QString panel = context.setting(QStringLiteral("CatPanel1"));
+    QString attributes;
+    if (panel == QLatin1String(" ")) {
+        attributes = Background_Attribute(context, context.setting(QStringLiteral("Background_Image")));
+        const QString key = QStringLiteral("BACKGROUND");
+        const QString picture = GetKeyValue(attributes, key);
+        // The editors show the copy in the generated site's images folder.
+        if (!picture.isEmpty())
+            attributes = SetKeyValue(attributes, key, context.imagesFolder() + FileNameOf(picture));
+    } else if (panel.contains(QLatin1Char('.'))) {
+        attributes = FileExists(panel) ? QStringLiteral("BACKGROUND=") + panel : QString();
+    } else {
+        attributes = QStringLiteral("BGCOLOR=") + panel;
+    }
+    return QStringLiteral("<BODY ") + attributes + QStringLiteral(">");
+}
+
+QString Style_Block_HTML(const BuildContext& context)
+{
+    const QString detailFont = context.setting(QStringLiteral("DetFontSize"));
+    const QString size = GetKeyValue(detailFont, QStringLiteral("size"), QStringLiteral("10"));
+    const QString face = GetKeyValue(detailFont, QStringLiteral("face"), QStringLiteral("arial"));
+    // Without a colour of its own the text is black, as a page without a FONT colour shows it.
+    const QString colour = GetKeyValue(detailFont, QStringLiteral("color"), QStringLiteral("000000"));
+    return QStringLiteral("<style> body { ") + QStringLiteral(" color : #") + colour + QStringLiteral(" ; ") +
+           QStringLiteral(" font-size : ") + size + QStringLiteral("pt ; ") + QStringLiteral(" font-family : ") + face +
+           QStringLiteral(" ; ") + QStringLiteral(" } </style> ");
+}
+
+} // namespace zembra

@@ -1,0 +1,141 @@
+#include "generation/page_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace zembra {
+
+namespace {
+
+// The code page's byte for the characters it holds in 0x80-0x9F, or 0.
+char windows1252High(char32_t code)
+{
+    switch (code) {
+    case 0x20AC:
+        return char(0x80);
+    case 0x201A:
+        return char(0x82);
+    case 0x0192:
+        return char(0x83);
+    case 0x201E:
+        return char(0x84);
+    case 0x2026:
+        return char(0x85);
+    case 0x2020:
+        return char(0x86);
+    case 0x2021:
+        return char(0x87);
+    case 0x02C6:
+        return char(0x88);
+    case 0x2030:
+        return char(0x89);
+    case 0x0160:
+        return char(0x8A);
+    case 0x2039:
+        return char(0x8B);
+    case 0x0152:
+        return char(0x8C);
+    case 0x017D:
+        return char(0x8E);
+    case 0x2018:
+        return char(0x91);
+    case 0x2019:
+        return char(0x92);
+    case 0x201C:
+        return char(0x93);
+    case 0x201D:
+        return char(0x94);
+    case 0x2022:
+        return char(0x95);
+    case 0x2013:
+        return char(0x96);
+    case 0x2014:
+        return char(0x97);
+    case 0x02DC:
+        return char(0x98);
+    case 0x2122:
+        return char(0x99);
+    case 0x0161:
+        return char(0x9A);
+    case 0x203A:
+        return char(0x9B);
+    case 0x0153:
+        return char(0x9C);
+    case 0x017E:
+        return char(0x9E);
+    case 0x0178:
+        return char(0x9F);
+    default:
+        return 0;
+    }
+}
+
+void appendReference(QByteArray& out, char32_t code)
+{
+    out.append("&#");
+    out.append(QByteArray::number(quint32(code)));
+    out.append(';');
+}
+
+void appendEncoded(QByteArray& out, const QString& text)
+{
+    const qsizetype length = text.size();
+    const QChar* data = text.constData();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t unit = data[i].unicode();
+        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+            out.append(char(unit));
+            continue;
+        }
+        char32_t code = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < length && QChar::isLowSurrogate(data[i + 1].unicode())) {
+            code = QChar::surrogateToUcs4(unit, data[i + 1].unicode());
+            ++i;
+        } else if (QChar::isSurrogate(unit)) {
+            code = 0xFFFD; // a lone half of a pair names no character
+        }
+        if (const char byte = windows1252High(code); byte != 0)
+            out.append(byte);
+        else
+            appendReference(out, code);
+    }
+}
+
+} // namespace
+
+QByteArray EncodePageText(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    appendEncoded(out, text);
+    return out;
+}
+
+Status PageFileWriter::writePage(const QString& path, const QString& html)
+{
+    m_buffer.clear();
+    if (m_buffer.capacity() < html.size() + 64)
+        m_buffer.reserve(html.size() + html.size() / 8 + 64);
+    appendEncoded(m_buffer, html);
+    m_buffer.append("\r\n");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Failure{QStringLiteral("The page %1 could not be written: %2").arg(path, file.errorString())};
+    if (file.write(m_buffer) != m_buffer.size() || !file.flush())
+        return Failure{QStringLiteral("The page %1 could not be written: %2").arg(path, file.errorString())};
+    file.close();
+    return {};
+}
+
+Status ReplaceTextFile(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure{QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString())};
+    const QByteArray bytes = EncodePageText(text);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return Failure{QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString())};
+    return {};
+}
+
+} // namespace zembra

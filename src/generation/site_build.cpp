@@ -1,0 +1,224 @@
+#include "generation/site_build.h"
+
+#include "generation/article_page.h"
+#include "generation/counter_script.h"
+#include "generation/highlight_pages.h"
+#include "generation/page_file.h"
+#include "generation/page_list.h"
+#include "generation/page_settings.h"
+#include "generation/site_files.h"
+#include "support/folders.h"
+#include "support/paths.h"
+#include "support/trace.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace zembra {
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Zembra");
+const QString CrLfText = QStringLiteral("\r\n");
+
+qint64 nowSeconds(const BuildHooks& hooks)
+{
+    return hooks.clockSeconds ? hooks.clockSeconds() : QDateTime::currentSecsSinceEpoch();
+}
+
+void report(const ProgressCallback& callback, const QString& text, int percent = -1)
+{
+    if (callback)
+        callback(text, percent);
+}
+
+QString linesWithCrLf(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + CrLfText;
+    return text;
+}
+
+// Copies a picture that a setting names into the images folder; a blank, a colour or a
+// missing file is passed over silently.
+void copySettingPicture(BuildContext& buildContext, const QString& value)
+{
+    if (value.trimmed().isEmpty())
+        return;
+    buildContext.copyPicture(value);
+}
+
+Result<qint64> publishedPageCount(const Database& site)
+{
+    auto row = site.selectFirst(QStringLiteral("select count(*) as NumRows from Pages_Article"));
+    if (!row)
+        return row.failure();
+    return row->has_value() ? (*row)->number(QStringLiteral("NumRows")) : 0;
+}
+
+} // namespace
+
+void EnableMainMenus(SiteSession& session, const BuildHooks& hooks, bool on)
+{
+    if (hooks.enableMenus)
+        hooks.enableMenus(on);
+    session.gOperationRunning = !on;
+}
+
+ViewResult ViewSite(SiteSession& session, const ProgramContext& context, MessageSink& messages, const BuildHooks& hooks)
+{
+    TraceProc(QStringLiteral("ViewSite, Functions, Module"));
+    ViewResult result;
+    // Window events run during a build, so a second request can arrive; it is ignored.
+    if (session.gOperationRunning) {
+        result.outcome = ViewResult::Outcome::AlreadyRunning;
+        return result;
+    }
+    EnableMainMenus(session, hooks, false);
+    if (SiteHasNoPages(session.sitePath())) {
+        messages.inform(NoPagesMessage, ProgramTitle, MessageIcon::None);
+        EnableMainMenus(session, hooks, true);
+        result.outcome = ViewResult::Outcome::NoPages;
+        return result;
+    }
+    Status built = UpdateSite(session, context, messages, hooks);
+    Result<QString> home =
+        built ? session.HomepageAddress(true, context.TempFolder()) : Result<QString>(built.failure());
+    if (!home) {
+        result.error = home.error();
+        messages.inform(
+            QStringLiteral("The site could not be built.\n\n") + result.error, ProgramTitle, MessageIcon::Critical);
+        EnableMainMenus(session, hooks, true);
+        return result;
+    }
+    result.homeAddress = *home;
+    session.gSiteChanged = false;
+    const QDate today = hooks.today ? hooks.today() : QDate::currentDate();
+    session.settings().setValue(QStringLiteral("Last_Updated"), MediumDate(today));
+    if (auto saved = session.saveSettings(); !saved)
+        messages.inform(QStringLiteral("The date of this update could not be saved: ") + saved.error(),
+                        ProgramTitle,
+                        MessageIcon::Warning);
+    EnableMainMenus(session, hooks, true);
+    result.outcome = ViewResult::Outcome::Built;
+    return result;
+}
+
+Status UpdateSite(SiteSession& session, const ProgramContext& context, MessageSink& messages, const BuildHooks& hooks)
+{
+    const qint64 started = nowSeconds(hooks);
+    report(hooks.progress, QStringLiteral("Updating site, please wait ..."));
+    Status built = session.Refresh_Order_Numbers();
+    if (built)
+        built = CreateAllPages(session, context, messages, hooks.status);
+    report(hooks.status, QString());
+    if (!built) {
+        report(hooks.progress, QString());
+        return built;
+    }
+    const qint64 seconds = nowSeconds(hooks) - started;
+    report(hooks.progress, QStringLiteral("Done: In %1 seconds").arg(seconds));
+    return {};
+}
+
+Status CreateAllPages(SiteSession& session,
+                      const ProgramContext& context,
+                      MessageSink& messages,
+                      const ProgressCallback& status)
+{
+    TraceProc(QStringLiteral("CreateAllPages, Functions, Module"));
+    const QString tempFolder = WithSlash(context.TempFolder());
+    // A build into a folder of its own (outside the base folder) leaves the base folder alone.
+    const QString baseFolder = tempFolder.startsWith(context.BaseFolder()) ? context.BaseFolder() : tempFolder;
+    if (auto prepared = PrepareOutputFolders(baseFolder, tempFolder); !prepared)
+        return Failure{QStringLiteral("The folders of the generated site could not be prepared: ") + prepared.error()};
+
+    BuildContext buildContext(session.settings(), tempFolder, messages, &session.database());
+    buildContext.setPictureFolder(context.LocalImagesFolder());
+    PageFileWriter writer;
+    if (auto written = Create_All_Article_Pages(session, buildContext, writer, status); !written)
+        return written;
+    if (fileUnderOf(buildContext) == FileUnderTopicSubject) {
+        if (auto written = Create_All_CatSect_Pages(buildContext, writer, status); !written)
+            return written;
+    }
+    copySettingPicture(buildContext, context.programFolder() + QStringLiteral("/zbr_logo.gif"));
+    for (const QString& field : {QStringLiteral("Background_Image"),
+                                 QStringLiteral("CatPanel0"),
+                                 QStringLiteral("CatPanel2"),
+                                 QStringLiteral("CatPanel1")})
+        copySettingPicture(buildContext, buildContext.setting(field));
+    return {};
+}
+
+Status Create_All_Article_Pages(SiteSession& session,
+                                BuildContext& buildContext,
+                                PageFileWriter& writer,
+                                const ProgressCallback& status)
+{
+    TraceProc(QStringLiteral("Create_All_Article_Pages, BuildArticles, Module"));
+    const QString fileUnder = fileUnderOf(buildContext);
+    const QString sql = fileUnder == FileUnderPageTitle || fileUnder == FileUnderNone
+                            ? QStringLiteral("select * from Pages_Article order by pageorder desc")
+                            : QStringLiteral("select * from Pages_Article");
+    // Repairs the home page first, so that every page links to an existing one.
+    if (auto home = session.HomepageAddress(false, buildContext.tempFolder()); !home)
+        return home.failure();
+    auto count = publishedPageCount(session.database());
+    if (!count)
+        return count.failure();
+    auto pages = PageList::open(session.database(), sql);
+    if (!pages)
+        return pages.failure();
+    const QString layout = layoutOf(buildContext);
+    ArticlePageState state;
+    qint64 written = 0;
+    while (true) {
+        auto more = pages->next();
+        if (!more)
+            return more.failure();
+        if (!*more)
+            break;
+        const Row& page = pages->current();
+        report(status,
+               QStringLiteral("Creating '") + page.text(QStringLiteral("Title")) + QLatin1Char('\''),
+               *count > 0 ? int(written * 100 / *count) : -1);
+        auto html = Article_Page_HTML(buildContext, state, {page, pages->nextArtId()}, layout);
+        if (!html)
+            return html.failure();
+        const QString path = buildContext.tempFolder() + ArticleFileName(page.number(QStringLiteral("ArtID")));
+        if (auto saved = writer.writePage(path, html->html); !saved)
+            return saved;
+        ++written;
+    }
+    return {};
+}
+
+Result<QString> WriteIndexRedirect(const BuildContext& buildContext, const QString& address)
+{
+    if (address.isEmpty())
+        return QString();
+    const QString path = buildContext.tempFolder() + IndexFileName;
+    const QString text = linesWithCrLf({
+        QStringLiteral("<html>"),
+        QStringLiteral("<head>"),
+        QStringLiteral("<meta http-equiv=\"REFRESH\" content=\"0; URL=") + address + QStringLiteral("\">"),
+        QStringLiteral("<title>Homepage</title>"),
+        Counter_Script_HTML(buildContext),
+        QStringLiteral("</head>"),
+        QStringLiteral("<body>"),
+        QStringLiteral("</body>"),
+        QStringLiteral("</html>"),
+    });
+    if (auto written = ReplaceTextFile(path, text); !written)
+        return written.failure();
+    return path;
+}
+
+QString MediumDate(const QDate& date)
+{
+    return QLocale().toString(date, QStringLiteral("d MMM yyyy"));
+}
+
+} // namespace zembra

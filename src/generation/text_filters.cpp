@@ -1,0 +1,200 @@
+#include "generation/text_filters.h"
+
+#include "generation/markers.h"
+#include "site_data/settings_strings.h"
+#include "support/paths.h"
+
+#include <optional>
+
+namespace zembra {
+
+namespace {
+
+constexpr int IntroVisibleCharacters = 350;
+constexpr int IntroWordBreakAfter = 400;
+
+// Split_At_Tag that also tells a tag with no attributes from no tag at all.
+std::optional<QString> splitAtTag(const QString& tag, QString& html, QString& rest, bool attributesOnly)
+{
+    const QString pattern = QStringLiteral("<") + tag + QStringLiteral(" ");
+    const qsizetype open = html.indexOf(pattern, 0, Qt::CaseInsensitive);
+    if (open < 0)
+        return std::nullopt;
+    const qsizetype start = attributesOnly ? open + pattern.size() : open;
+    const qsizetype close = html.indexOf(QLatin1Char('>'), start);
+    QString collected;
+    if (close < 0) {
+        // An unclosed tag runs to the end of the text.
+        collected = html.mid(start);
+        rest.clear();
+    } else {
+        collected = html.mid(start, close - start);
+        if (!attributesOnly)
+            collected += QLatin1Char('>');
+        rest = html.mid(close + 1);
+    }
+    html.truncate(open);
+    return collected;
+}
+
+bool opensPicture(const QString& text, qsizetype position)
+{
+    return QStringView(text).mid(position, 4).compare(QLatin1String("<img"), Qt::CaseInsensitive) == 0;
+}
+
+bool startsWithNoCase(const QString& text, QLatin1StringView prefix)
+{
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString Split_At_Tag(const QString& tag, QString& html, QString& rest, bool attributesOnly)
+{
+    return splitAtTag(tag, html, rest, attributesOnly).value_or(QString());
+}
+
+QString Inner_HTML(const QString& tag, const QString& html)
+{
+    const QString blank = QStringLiteral(" ");
+    const qsizetype open = html.indexOf(QStringLiteral("<") + tag, 0, Qt::CaseInsensitive);
+    if (open < 0)
+        return blank;
+    const qsizetype openEnd = html.indexOf(QLatin1Char('>'), open);
+    if (openEnd < 0)
+        return blank;
+    const qsizetype start = openEnd + 1;
+    const qsizetype close = html.indexOf(QStringLiteral("</") + tag, start, Qt::CaseInsensitive);
+    const QString inner = html.mid(start, (close < 0 ? html.size() : close) - start);
+    return inner.isEmpty() ? blank : inner;
+}
+
+QString Unwrap_First_Paragraph(const QString& text)
+{
+    const QString padded = text + QStringLiteral("  ");
+    const qsizetype open = padded.indexOf(QLatin1String("<P>"), 0, Qt::CaseInsensitive);
+    if (open < 0)
+        return padded;
+    const QString after = padded.mid(open + 3);
+    const qsizetype close = after.indexOf(QLatin1String("</P>"), 0, Qt::CaseInsensitive);
+    if (close < 0)
+        return padded.left(open) + after;
+    return padded.left(open) + after.left(close) + after.mid(close + 4);
+}
+
+QString Auto_Intro_Text(const QString& body)
+{
+    bool inTag = false;
+    bool inPicture = false;
+    bool stop = false;
+    QString tagText;
+    int count = 1;
+    QString output;
+    qsizetype position = 0;
+
+    // The first 350 visible characters; a table ends the intro at once, left empty.
+    for (; position < body.size() && count <= IntroVisibleCharacters && !stop; ++position) {
+        const QChar c = body.at(position);
+        bool copy = true;
+        if (inTag) {
+            if (c == QLatin1Char('>')) {
+                copy = !inPicture;
+                inTag = false;
+                inPicture = false;
+                if (tagText.startsWith(QLatin1String("<table"), Qt::CaseInsensitive)) {
+                    output += QStringLiteral("></TABLE");
+                    stop = true;
+                }
+            } else {
+                tagText += c;
+                copy = !inPicture;
+            }
+        } else if (c == QLatin1Char('<')) {
+            inTag = true;
+            tagText = c;
+            inPicture = opensPicture(body, position);
+            copy = !inPicture;
+        } else {
+            ++count;
+        }
+        if (copy)
+            output += c;
+    }
+
+    // Then on to the end of the sentence, or to a word break after 400 visible characters.
+    if (!stop && body.size() > IntroVisibleCharacters) {
+        bool finished = false;
+        for (; position < body.size() && !finished; ++position) {
+            const QChar c = body.at(position);
+            QString piece = c;
+            bool copy = true;
+            if (inTag) {
+                if (c == QLatin1Char('>')) {
+                    copy = !inPicture;
+                    inTag = false;
+                    inPicture = false;
+                } else {
+                    copy = !inPicture;
+                }
+            } else if (c == QLatin1Char('<')) {
+                inTag = true;
+                inPicture = opensPicture(body, position);
+                copy = !inPicture;
+            } else {
+                ++count;
+                if (c == QLatin1Char('.')) {
+                    finished = true;
+                } else if (c == QLatin1Char(' ') && count > IntroWordBreakAfter) {
+                    piece = QStringLiteral(" ...");
+                    finished = true;
+                }
+            }
+            if (copy)
+                output += piece;
+        }
+    }
+    return Unwrap_First_Paragraph(output);
+}
+
+QString MissingImageWarning(const QString& source, const QString& title)
+{
+    return QStringLiteral("WARNING:") + CrLf + QStringLiteral("Missing image file '") + source + QStringLiteral("'") +
+           CrLf + QStringLiteral("from page '") + title + QStringLiteral("'") + CrLf + CrLf +
+           QStringLiteral("REMEDY:") + CrLf +
+           QStringLiteral("Find the page, and select the image, click the Image button and then browse for the "
+                          "missing file.") +
+           CrLf;
+}
+
+QString Fix_Image_Paths(BuildContext& context, const QString& text, const QString& title)
+{
+    QString output;
+    QString remaining = text;
+    for (;;) {
+        QString after;
+        const std::optional<QString> found = splitAtTag(QStringLiteral("img"), remaining, after, true);
+        if (!found) {
+            output += remaining;
+            return output;
+        }
+        QString attributes = *found;
+        QString source = GetKeyValue(attributes, QStringLiteral("src"), QString());
+        source.remove(QLatin1Char('"'));
+        if (startsWithNoCase(source, QLatin1StringView("file:")))
+            source = source.mid(7);
+        // Pictures on the web stay where they are.
+        const bool onTheWeb = startsWithNoCase(source, QLatin1StringView("http:")) ||
+                              startsWithNoCase(source, QLatin1StringView("https:"));
+        if (!onTheWeb) {
+            if (context.copyPicture(source) != BuildContext::CopyOutcome::Copied)
+                context.messages().inform(
+                    MissingImageWarning(source, title), QStringLiteral("Zembra"), MessageIcon::Warning);
+            attributes =
+                SetKeyValue(attributes, QStringLiteral("src"), QStringLiteral("../images/") + FileNameOf(source));
+        }
+        output += remaining + StyleToSizeAttributes(QStringLiteral("<img ") + attributes + QStringLiteral(">"));
+        remaining = after;
+    }
+}
+
+} // namespace zembra
