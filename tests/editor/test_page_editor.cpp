@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -140,6 +141,46 @@ private Q_SLOTS:
         // A table command outside a table is refused with the message.
         child<QAbstractButton>("btnFormat(15)")->click();
         QCOMPARE(m_boxes->shown().last().title, QString("Can not perform operation"));
+    }
+
+    void switchesAdviceAndHomePage()
+    {
+        addPages(1);
+        auto* intro = child<QWidget>("frmIntro");
+        child<QAbstractButton>("chkAutoIntro")->click();
+        QVERIFY(!intro->isHidden());
+        QCOMPARE(m_window->session().pages().current().number("AutoIntro"), 0);
+        child<QAbstractButton>("chkAutoIntro")->click();
+        QVERIFY(intro->isHidden());
+
+        auto* navigateBy = child<QComboBox>("cmbFileUnder");
+        navigateBy->setCurrentText("Topic/Subject");
+        QVERIFY(!child<QWidget>("fraTopicAndSubject")->isHidden());
+        QCOMPARE(m_window->session().settings().text("File_Under"), QString("Topic/Subject"));
+        navigateBy->setCurrentText("Page Title");
+        QVERIFY(child<QWidget>("fraTopicAndSubject")->isHidden());
+
+        // The picture advice comes with the first press of the picture button in a run only.
+        FileDialogScript files;
+        const QString advice = "The best alignments to use for images are Left or Right. This advice will appear "
+                               "just once.";
+        child<QAbstractButton>("btnFormat(2)")->click();
+        child<QAbstractButton>("btnFormat(2)")->click();
+        QCOMPARE(m_boxes->shownTexts(), QStringList({advice}));
+        QCOMPARE(files.requests().size(), 2);
+
+        m_boxes->clear();
+        child<QAbstractButton>("chkInclude")->click();
+        child<QAbstractButton>("btnHompage")->click();
+        QVERIFY(m_boxes->shownTexts().first().startsWith("This page is not selected for publish."));
+        child<QAbstractButton>("chkInclude")->click();
+        child<QAbstractButton>("btnHompage")->click();
+        QCOMPARE(m_boxes->shownTexts().last(), QString("The current page has been selected as your site's Homepage."));
+        QCOMPARE(m_window->session().settings().number("Homepage_ArtID"), m_window->session().pages().currentId());
+
+        m_boxes->clear();
+        child<QAbstractButton>("btnChangeOrder")->click();
+        QCOMPARE(m_boxes->shownTexts(), QStringList({"The page order dialog is not available yet."}));
     }
 
     void tableInsertion_data()
