@@ -29,8 +29,12 @@ CREATE TABLE Options (
     Username     TEXT,
     Company      TEXT,
     FirstUsed    TEXT,
-    AutoLoad     INTEGER NOT NULL DEFAULT 0
+    AutoLoad     INTEGER NOT NULL DEFAULT 0,
+    -- The site directory's FTP host (may carry ":port") and web address; empty: the program's own.
+    Directory_Ftp_Host TEXT,
+    Directory_Address  TEXT
 );
 
-INSERT INTO Options (ID, LocalBaseDir, LastSite, Username, Company, FirstUsed, AutoLoad)
-VALUES (1, '', '', '', '', '', 0);
+INSERT INTO Options (ID, LocalBaseDir, LastSite, Username, Company, FirstUsed, AutoLoad, Directory_Ftp_Host,
+                     Directory_Address)
+VALUES (1, '', '', '', '', '', 0, '', '');

@@ -1,12 +1,14 @@
 #include "app/cli_commands.h"
 
 #include "app/cli_build_command.h"
+#include "app/cli_publish_command.h"
 #include "app/cli_site_commands.h"
 
 #include <functional>
 #include <map>
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace zembra::cli {
 
@@ -35,6 +37,17 @@ const std::map<QString, Command>& commands()
          {QStringLiteral("new PATH"),
           QStringLiteral("create a site file from the blank template (\".ZBS\" is added unless the name ends in .zbs)"),
           createSite}},
+        {QStringLiteral("publish"),
+         {QStringLiteral("publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]"),
+          QStringLiteral("build the site and upload it to its FTP server (the password is read from standard input; "
+                         "--yes answers \"Are you online?\"; --submit also sends the site to the directory)"),
+          [](const QStringList& arguments, Console console) {
+              QTextStream input(stdin);
+              return publishSite(arguments,
+                                 console,
+                                 input,
+                                 {QCoreApplication::applicationDirPath(), QDir::homePath(), programSiteBuilders()});
+          }}},
         {QStringLiteral("renumber"),
          {QStringLiteral("renumber SITE.zbs"),
           QStringLiteral("give every unnumbered page its order numbers"),

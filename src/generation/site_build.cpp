@@ -7,12 +7,12 @@
 #include "generation/page_list.h"
 #include "generation/page_settings.h"
 #include "generation/site_files.h"
+#include "support/dates.h"
 #include "support/folders.h"
 #include "support/paths.h"
 #include "support/trace.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace zembra {
 
@@ -214,11 +214,6 @@ Result<QString> WriteIndexRedirect(const BuildContext& buildContext, const QStri
     if (auto written = ReplaceTextFile(path, text); !written)
         return written.failure();
     return path;
-}
-
-QString MediumDate(const QDate& date)
-{
-    return QLocale().toString(date, QStringLiteral("d MMM yyyy"));
 }
 
 } // namespace zembra

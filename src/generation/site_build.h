@@ -80,7 +80,4 @@ Status Create_All_Article_Pages(SiteSession& session,
 // without writing when the address is empty.
 Result<QString> WriteIndexRedirect(const BuildContext& buildContext, const QString& address);
 
-// The date as Last_Updated and Last_Published hold it: day, abbreviated month name, year.
-QString MediumDate(const QDate& date);
-
 } // namespace zembra

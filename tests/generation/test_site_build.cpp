@@ -1,5 +1,6 @@
 #include "build_fixture.h"
 #include "generation/generation_context.h"
+#include "support/dates.h"
 
 #include <QTest>
 
@@ -296,7 +297,6 @@ private Q_SLOTS:
         QCOMPARE(result.homeAddress, QUrl::fromLocalFile(fixture.tempFolder() + "articles/art-1.htm").toString());
         auto stored = fixture.site().selectFirst("SELECT Last_Updated FROM Options");
         QCOMPARE((*stored)->text("Last_Updated"), MediumDate(QDate(2024, 3, 15)));
-        QVERIFY(MediumDate(QDate(2024, 3, 15)).contains("15") && MediumDate(QDate(2024, 3, 15)).contains("2024"));
     }
 
     void buildsTheSameBytesTwice()

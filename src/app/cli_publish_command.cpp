@@ -1,0 +1,127 @@
+#include "app/cli_publish_command.h"
+
+#include "publishing/publish.h"
+#include "publishing/publish_settings.h"
+#include "site_data/site_lifecycle.h"
+
+#include <QFileInfo>
+
+namespace zembra::cli {
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "usage: zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]\n");
+
+struct PublishArguments
+{
+    QString sitePath;
+    QString user;
+    bool passwordFromInput = false;
+    bool online = false;
+    bool submit = false;
+    QString caFile;
+};
+
+std::optional<PublishArguments> parse(const QStringList& arguments)
+{
+    PublishArguments parsed;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments.at(index);
+        const bool hasValue = index + 1 < arguments.size();
+        if (argument == QLatin1String("--user") && hasValue)
+            parsed.user = arguments.at(++index);
+        else if (argument == QLatin1String("--ca-file") && hasValue)
+            parsed.caFile = QFileInfo(arguments.at(++index)).absoluteFilePath();
+        else if (argument == QLatin1String("--password-stdin"))
+            parsed.passwordFromInput = true;
+        else if (argument == QLatin1String("--yes"))
+            parsed.online = true;
+        else if (argument == QLatin1String("--submit"))
+            parsed.submit = true;
+        else if (!argument.startsWith(QLatin1String("--")) && parsed.sitePath.isEmpty())
+            parsed.sitePath = QFileInfo(argument).absoluteFilePath();
+        else
+            return std::nullopt;
+    }
+    if (parsed.sitePath.isEmpty())
+        return std::nullopt;
+    return parsed;
+}
+
+// Prints the core's messages; "Are you online?" is answered Yes with --yes, every other question No.
+class PublishMessages final : public MessageSink
+{
+public:
+    PublishMessages(QTextStream& err, bool online) : m_err(err), m_online(online) {}
+    void inform(const QString& text, const QString&, MessageIcon) override { m_err << text << Qt::endl; }
+    Answer ask(const QString& text, const QString& title, MessageButtons, MessageIcon) override
+    {
+        const bool yes = m_online && title == QLatin1String("Are you online?");
+        m_err << text << (yes ? " (answered Yes)" : " (answered No)") << Qt::endl;
+        return yes ? Answer::Yes : Answer::No;
+    }
+
+private:
+    QTextStream& m_err;
+    bool m_online;
+};
+
+} // namespace
+
+int publishSite(const QStringList& arguments, Console console, QTextStream& input, const PublishCommandSetup& setup)
+{
+    const auto parsed = parse(arguments);
+    if (!parsed) {
+        console.err << Usage;
+        return 2;
+    }
+    ProgramContext context(setup.programFolder, setup.homeFolder);
+    if (auto started = InitialiseWebEngine(context, QStringLiteral("/r")); !started) {
+        console.err << started.error() << '\n';
+        return 1;
+    }
+    PublishMessages messages(console.err, parsed->online);
+    RunState runState;
+    OpenedSite opened = OpenSite(parsed->sitePath, context, runState, messages);
+    if (!opened.session)
+        return 1;
+    SiteSession& session = *opened.session;
+
+    LoginEntry entry = LoginDefaults(session);
+    if (!parsed->user.isEmpty())
+        entry.user = parsed->user;
+    if (parsed->passwordFromInput)
+        entry.password = input.readLine();
+    entry.submit = parsed->submit;
+    if (entry.user.isEmpty()) {
+        console.err << "zembra-cli publish: the site has no FTP user name; give one with --user\n";
+        return 2;
+    }
+    if (auto accepted = AcceptLogin(session, context, entry); !accepted) {
+        console.err << accepted.error() << '\n';
+        return 1;
+    }
+
+    const ProgressCallback progress = [&console](const QString& text, int) {
+        console.out << text << Qt::endl;
+    };
+    PublishEnvironment environment{session, context, messages, progress, {}, {}, {}, {}};
+    environment.rebuildSite = [&] {
+        return setup.builders.rebuildSite(session, context, messages, progress);
+    };
+    environment.writeIndexRedirect = [&](const QString& address) {
+        return setup.builders.writeIndexRedirect(session, context, messages, address);
+    };
+    environment.runnerOptions.caFile = parsed->caFile;
+    // The working folder may hold another site's build: always build before uploading.
+    session.gSiteChanged = true;
+    if (auto published = CreateAndPublish(entry.user, entry.password, environment); !published) {
+        console.err << "zembra-cli publish: " << published.error() << '\n';
+        return 1;
+    }
+    console.out << "Published " << session.sitePath() << '\n';
+    return 0;
+}
+
+} // namespace zembra::cli

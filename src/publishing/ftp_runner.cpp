@@ -1,0 +1,513 @@
+#include "publishing/ftp_runner.h"
+
+#include "support/paths.h"
+#include "support/trace.h"
+
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QUrl>
+
+namespace zembra {
+
+namespace {
+
+const QString ScriptCommandPrefix = QStringLiteral("ftp> ");
+const QString UploadPrefix = QStringLiteral(".zembra-upload-");
+
+struct SecurityName
+{
+    FtpSecurity security;
+    const char* text;
+};
+
+constexpr SecurityName SecurityNames[] = {
+    {FtpSecurity::TlsIfAvailable, "TLS if available"},
+    {FtpSecurity::RequireTls, "Require TLS"},
+    {FtpSecurity::ImplicitTls, "Implicit TLS"},
+    {FtpSecurity::Plain, "Plain"},
+};
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlHandleDeleter
+{
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+struct SlistDeleter
+{
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
+
+Slist makeSlist(const QStringList& lines)
+{
+    curl_slist* list = nullptr;
+    for (const QString& line : lines)
+        list = curl_slist_append(list, line.toUtf8().constData());
+    return Slist(list);
+}
+
+// Splits "host:port" (the port only when it is all digits).
+void splitHost(const QString& text, QString& host, int& port)
+{
+    host = text.trimmed();
+    port = 0;
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && colon == host.indexOf(QLatin1Char(':'))) {
+        bool number = false;
+        const int value = host.mid(colon + 1).toInt(&number);
+        if (number && value > 0 && value < 65536) {
+            port = value;
+            host.truncate(colon);
+        }
+    }
+}
+
+// The first word of a command's argument ("mkdir mysite " names mysite).
+QString firstWord(const QString& argument)
+{
+    return argument.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+}
+
+// An absolute remote folder ("/" or "/a/b/") after changing into target from current.
+QString changedFolder(const QString& current, const QString& target)
+{
+    QStringList parts =
+        target.startsWith(QLatin1Char('/')) ? QStringList() : current.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (part != QLatin1String(".")) {
+            parts.append(part);
+        }
+    }
+    return parts.isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + parts.join(QLatin1Char('/')) + QLatin1Char('/');
+}
+
+size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
+{
+    const qint64 read = static_cast<QFile*>(file)->read(buffer, static_cast<qint64>(size * count));
+    return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
+}
+
+// One logged-in conversation with an FTP server, on one curl handle that keeps its connection.
+class FtpConversation final
+{
+public:
+    FtpConversation(const QString& host, const FtpRunnerOptions& options, const ProgressCallback& progress)
+        : m_options(options), m_progress(progress)
+    {
+        splitHost(host, m_host, m_port);
+        initialiseCurl();
+        m_curl.reset(curl_easy_init());
+    }
+
+    Status login(const QString& user, const QString& password);
+    Status makeFolder(const QString& argument);
+    Status changeFolder(const QString& argument);
+    Status put(const QString& argument);
+    void changeLocalFolder(const QString& argument);
+
+    int putCount() const { return m_puts; }
+
+private:
+    static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
+    void logProtocol(curl_infotype type, const QByteArray& data);
+    void log(const QString& line) const
+    {
+        if (m_progress)
+            m_progress(line, -1);
+    }
+
+    QByteArray urlFor(const QString& folder, const QString& fileName = QString()) const;
+    // Runs one request against folder (a file name uploads or names the target).
+    CURLcode perform(const QString& folder,
+                     const QStringList& before,
+                     const QStringList& after,
+                     QFile* upload = nullptr,
+                     const QString& fileName = QString());
+    Failure failureOf(const QString& command, CURLcode code) const;
+    void removeQuietly(const QString& remotePath);
+
+    FtpRunnerOptions m_options;
+    ProgressCallback m_progress;
+    std::unique_ptr<CURL, CurlHandleDeleter> m_curl;
+    QString m_host;
+    int m_port = 0;
+    QString m_remoteFolder = QStringLiteral("/");
+    QString m_localFolder = QDir::currentPath();
+    QString m_lastAnswer;
+    char m_errorText[CURL_ERROR_SIZE] = {};
+    int m_puts = 0;
+};
+
+int FtpConversation::onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
+{
+    static_cast<FtpConversation*>(self)->logProtocol(type, QByteArray(data, static_cast<qsizetype>(size)));
+    return 0;
+}
+
+void FtpConversation::logProtocol(curl_infotype type, const QByteArray& data)
+{
+    if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
+        return;
+    const QString text = QString::fromUtf8(data);
+    for (QString line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (type == CURLINFO_HEADER_OUT) {
+            if (line.startsWith(QLatin1String("PASS "), Qt::CaseInsensitive))
+                line = QStringLiteral("PASS ********");
+            log(QStringLiteral("> ") + line);
+        } else {
+            m_lastAnswer = line;
+            log(QStringLiteral("< ") + line);
+        }
+    }
+}
+
+QByteArray FtpConversation::urlFor(const QString& folder, const QString& fileName) const
+{
+    const bool implicit = m_options.security == FtpSecurity::ImplicitTls;
+    QByteArray url = implicit ? "ftps://" : "ftp://";
+    url += m_host.toUtf8();
+    if (m_port > 0)
+        url += ':' + QByteArray::number(m_port);
+    url += '/';
+    if (folder.isNull())
+        return url; // the login folder, without changing folder
+    // "%2F" makes the path absolute: the server's folders, not relative to the login folder.
+    url += "%2F";
+    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        url += QUrl::toPercentEncoding(part) + '/';
+    if (!fileName.isEmpty())
+        url += QUrl::toPercentEncoding(fileName);
+    return url;
+}
+
+CURLcode FtpConversation::perform(
+    const QString& folder, const QStringList& before, const QStringList& after, QFile* upload, const QString& fileName)
+{
+    CURL* curl = m_curl.get();
+    const QByteArray url = urlFor(folder, fileName);
+    const Slist quote = makeSlist(before);
+    const Slist postQuote = makeSlist(after);
+    m_errorText[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_QUOTE, quote.get());
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, postQuote.get());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, upload ? 0L : 1L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, upload ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, upload ? readFromFile : nullptr);
+    curl_easy_setopt(curl, CURLOPT_READDATA, upload);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload ? upload->size() : -1));
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
+    return code;
+}
+
+Failure FtpConversation::failureOf(const QString& command, CURLcode code) const
+{
+    const QString detail =
+        m_errorText[0] ? QString::fromUtf8(m_errorText) : QString::fromUtf8(curl_easy_strerror(code));
+    if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE || code == CURLE_SSL_ISSUER_ERROR)
+        return Failure{QStringLiteral("the server's certificate is not trusted: ") + detail};
+    if (code == CURLE_LOGIN_DENIED)
+        return Failure{QStringLiteral("the server refused the user name or password (%1)").arg(m_lastAnswer)};
+    if (code == CURLE_USE_SSL_FAILED)
+        return Failure{QStringLiteral("the server does not offer TLS, which this site requires: ") + detail};
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return Failure{QStringLiteral("%1: the server did not answer in time (%2)").arg(command, detail)};
+    const bool answered = code == CURLE_QUOTE_ERROR || code == CURLE_REMOTE_ACCESS_DENIED ||
+                          code == CURLE_UPLOAD_FAILED || code == CURLE_REMOTE_DISK_FULL;
+    if (answered && !m_lastAnswer.isEmpty())
+        return Failure{QStringLiteral("%1: the server answered %2").arg(command, m_lastAnswer)};
+    return Failure{QStringLiteral("%1: %2").arg(command, detail)};
+}
+
+Status FtpConversation::login(const QString& user, const QString& password)
+{
+    CURL* curl = m_curl.get();
+    if (!curl)
+        return Failure{QStringLiteral("the FTP client could not be started")};
+    if (m_host.isEmpty())
+        return Failure{QStringLiteral("no FTP server address is set for this site")};
+    log(ScriptCommandPrefix + QStringLiteral("open ") + m_host +
+        (m_port ? QStringLiteral(":%1").arg(m_port) : QString()));
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorText);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_options.connectTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_options.stallTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_options.stallTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L); // passive: data to the control connection's address
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    long useSsl = CURLUSESSL_TRY;
+    if (m_options.security == FtpSecurity::RequireTls || m_options.security == FtpSecurity::ImplicitTls)
+        useSsl = CURLUSESSL_ALL;
+    else if (m_options.security == FtpSecurity::Plain)
+        useSsl = CURLUSESSL_NONE;
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl);
+    curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_options.caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_options.caFile).constData());
+    log(ScriptCommandPrefix + QStringLiteral("user ") + user);
+
+    // Logging in changes no folder: some servers refuse "CWD /" outside the account's folder.
+    const CURLcode code = perform(QString(), {}, {});
+    if (code != CURLE_OK)
+        return failureOf(QStringLiteral("login"), code);
+    char* entry = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
+        m_remoteFolder = changedFolder(QStringLiteral("/"), QString::fromUtf8(entry));
+    return {};
+}
+
+Status FtpConversation::makeFolder(const QString& argument)
+{
+    const QString name = firstWord(argument);
+    if (name.isEmpty())
+        return Failure{QStringLiteral("mkdir: no folder named")};
+    const QString target = changedFolder(m_remoteFolder, name);
+    QString path = target;
+    path.chop(1);
+    // A folder that exists already makes MKD fail harmlessly; the "cd" that follows finds out
+    // whether the folder is there. "*" tells curl to go on after that answer.
+    const CURLcode code = perform(m_remoteFolder, {QStringLiteral("*MKD ") + path}, {});
+    if (code != CURLE_OK)
+        return failureOf(QStringLiteral("mkdir ") + name, code);
+    return {};
+}
+
+Status FtpConversation::changeFolder(const QString& argument)
+{
+    const QString name = firstWord(argument);
+    if (name.isEmpty())
+        return Failure{QStringLiteral("cd: no folder named")};
+    const QString target = changedFolder(m_remoteFolder, name);
+    const CURLcode code = perform(target, {}, {});
+    if (code != CURLE_OK)
+        return failureOf(QStringLiteral("cd ") + name, code);
+    m_remoteFolder = target;
+    return {};
+}
+
+void FtpConversation::changeLocalFolder(const QString& argument)
+{
+    const QString folder = argument.trimmed();
+    if (folder.isEmpty() || !QFileInfo(QDir(m_localFolder), folder).isDir()) {
+        log(QStringLiteral("lcd: no local folder %1").arg(folder));
+        return;
+    }
+    m_localFolder = QFileInfo(QDir(m_localFolder), folder).absoluteFilePath();
+    log(QStringLiteral("Local directory now %1").arg(m_localFolder));
+}
+
+void FtpConversation::removeQuietly(const QString& remotePath)
+{
+    if (perform(m_remoteFolder, {QStringLiteral("*DELE ") + remotePath}, {}) != CURLE_OK)
+        log(QStringLiteral("could not remove %1").arg(remotePath));
+}
+
+Status FtpConversation::put(const QString& argument)
+{
+    // "put LOCAL REMOTE" or "put LOCAL". A local path may hold blanks: the whole argument
+    // names the local file when it exists, else the last word is the remote name.
+    QString local = argument.trimmed();
+    QString remote;
+    if (!QFileInfo(QDir(m_localFolder), local).isFile()) {
+        const qsizetype blank = local.lastIndexOf(QLatin1Char(' '));
+        if (blank > 0) {
+            remote = local.mid(blank + 1);
+            local = local.left(blank).trimmed();
+        }
+    }
+    if (remote.isEmpty())
+        remote = FileNameOf(local);
+    const QString command = QStringLiteral("put ") + remote;
+    QFile file(QFileInfo(QDir(m_localFolder), local).absoluteFilePath());
+    if (local.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("%1: the local file %2 cannot be read").arg(command, local)};
+
+    const QString livePath = m_remoteFolder + remote;
+    const QString uploadName = UploadPrefix + remote;
+    const QString uploadPath = m_remoteFolder + uploadName;
+    const QStringList rename{QStringLiteral("RNFR ") + uploadPath, QStringLiteral("RNTO ") + livePath};
+    CURLcode code = perform(m_remoteFolder, {}, rename, &file, uploadName);
+    curl_off_t sent = 0;
+    curl_easy_getinfo(m_curl.get(), CURLINFO_SIZE_UPLOAD_T, &sent);
+    if (code == CURLE_QUOTE_ERROR && sent == file.size()) {
+        // Some servers refuse to rename over an existing file: remove it and rename again.
+        QStringList replace{QStringLiteral("DELE ") + livePath};
+        replace += rename;
+        code = perform(m_remoteFolder, replace, {});
+    }
+    if (code != CURLE_OK || sent != file.size()) {
+        const Failure failure =
+            code != CURLE_OK
+                ? failureOf(command, code)
+                : Failure{QStringLiteral("%1: only %2 of %3 bytes were sent").arg(command).arg(sent).arg(file.size())};
+        removeQuietly(uploadPath);
+        return failure;
+    }
+    ++m_puts;
+    return {};
+}
+
+Result<QStringList> readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString())};
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString FtpSecurityText(FtpSecurity security)
+{
+    for (const SecurityName& name : SecurityNames) {
+        if (name.security == security)
+            return QString::fromLatin1(name.text);
+    }
+    return QString::fromLatin1(SecurityNames[0].text);
+}
+
+FtpSecurity FtpSecurityFromText(const QString& text)
+{
+    for (const SecurityName& name : SecurityNames) {
+        if (text.trimmed().compare(QLatin1String(name.text), Qt::CaseInsensitive) == 0)
+            return name.security;
+    }
+    return FtpSecurity::TlsIfAvailable;
+}
+
+Result<QList<FtpBatchStep>> ReadFtpBatch(const QString& batchPath)
+{
+    auto lines = readLines(batchPath);
+    if (!lines)
+        return lines.failure();
+    QList<FtpBatchStep> steps;
+    const QString ftpCall = QStringLiteral("ftp -s:");
+    const QString echo = QStringLiteral("echo ");
+    for (const QString& line : *lines) {
+        if (line.startsWith(ftpCall, Qt::CaseInsensitive)) {
+            // The script path may hold blanks; the host is the last word.
+            FtpBatchStep step;
+            const QString rest = line.mid(ftpCall.size()).trimmed();
+            const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '));
+            if (blank < 0 || QFileInfo(rest).isFile()) {
+                step.scriptPath = rest;
+            } else {
+                step.scriptPath = rest.left(blank).trimmed();
+                step.host = rest.mid(blank + 1);
+            }
+            steps.append(step);
+        } else if (line.startsWith(echo, Qt::CaseInsensitive) && line.trimmed().compare(QLatin1String("echo off"))) {
+            FtpBatchStep step;
+            step.kind = FtpBatchStep::Kind::Echo;
+            step.text = line.mid(echo.size());
+            steps.append(step);
+        }
+    }
+    return steps;
+}
+
+Status RunFtpScript(const QString& scriptPath,
+                    const QString& host,
+                    const FtpRunnerOptions& options,
+                    const ProgressCallback& progress)
+{
+    TraceProc(QStringLiteral("RunFtpScript, FTP, Module"), scriptPath, host);
+    auto lines = readLines(scriptPath);
+    if (!lines)
+        return lines.failure();
+    if (lines->size() < 2)
+        return Failure{QStringLiteral("%1 holds no user name and password").arg(scriptPath)};
+    qsizetype putTotal = 0;
+    for (const QString& line : *lines)
+        putTotal += line.trimmed().startsWith(QLatin1String("put "), Qt::CaseInsensitive) ? 1 : 0;
+    FtpConversation ftp(host, options, progress);
+    if (auto loggedIn = ftp.login(lines->at(0), lines->at(1)); !loggedIn)
+        return loggedIn;
+    for (qsizetype index = 2; index < lines->size(); ++index) {
+        const QString line = lines->at(index).trimmed();
+        if (line.isEmpty())
+            continue;
+        if (progress)
+            progress(ScriptCommandPrefix + line, -1);
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        const QString command = (blank < 0 ? line : line.left(blank)).toLower();
+        const QString argument = blank < 0 ? QString() : line.mid(blank + 1);
+        Status done;
+        if (command == QLatin1String("quit") || command == QLatin1String("bye"))
+            break;
+        if (command == QLatin1String("binary"))
+            continue; // every transfer is binary
+        if (command == QLatin1String("lcd"))
+            ftp.changeLocalFolder(argument);
+        else if (command == QLatin1String("mkdir"))
+            done = ftp.makeFolder(argument);
+        else if (command == QLatin1String("cd"))
+            done = ftp.changeFolder(argument);
+        else if (command == QLatin1String("put"))
+            done = ftp.put(argument);
+        else
+            done = Failure{QStringLiteral("%1: not a command the publisher knows").arg(command)};
+        if (!done)
+            return done;
+        if (command == QLatin1String("put") && progress && putTotal > 0)
+            progress(QStringLiteral("%1 of %2 files uploaded").arg(ftp.putCount()).arg(putTotal),
+                     static_cast<int>(100 * ftp.putCount() / putTotal));
+    }
+    if (progress)
+        progress(QStringLiteral("%1 file(s) uploaded to %2").arg(ftp.putCount()).arg(host.trimmed()), -1);
+    return {};
+}
+
+Status RunFtpBatch(const QString& batchPath, const FtpRunnerOptions& options, const ProgressCallback& progress)
+{
+    auto steps = ReadFtpBatch(batchPath);
+    if (!steps)
+        return steps.failure();
+    bool ranScript = false;
+    for (const FtpBatchStep& step : *steps) {
+        if (step.kind == FtpBatchStep::Kind::Echo) {
+            if (progress)
+                progress(step.text, -1);
+            continue;
+        }
+        ranScript = true;
+        if (auto ran = RunFtpScript(step.scriptPath, step.host, options, progress); !ran)
+            return ran;
+    }
+    if (!ranScript)
+        return Failure{QStringLiteral("%1 runs no FTP script").arg(batchPath)};
+    return {};
+}
+
+} // namespace zembra

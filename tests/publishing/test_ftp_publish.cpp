@@ -1,0 +1,349 @@
+#include "common/site_fixture.h"
+#include "publish_fixture.h"
+#include "publishing/ftp_runner.h"
+#include "publishing/publish.h"
+#include "support/dates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace zembra;
+
+namespace {
+
+const QString User = QStringLiteral("alice");
+const QString Password = QStringLiteral("s3cret pass");
+
+// The folder the server gives the user, holding the site's folder "club/".
+struct ServerScene
+{
+    test::PublishScene scene;
+    QString home = scene.root.filePath("server/alice");
+    QString site = home + "/club/";
+    test::FtpTestServer server;
+
+    bool start(const QStringList& extra = {})
+    {
+        QDir().mkpath(home);
+        return server.start(QStringList{"--user", User + ':' + Password + ':' + home} + extra);
+    }
+    void useServer(const QString& host, const QString& security = "Plain")
+    {
+        scene.setSettings({{"Ftp_Destination", host},
+                           {"Ftp_Dir", "club/"},
+                           {"Other_Value", QString("FtpSecurity=\"" + security + '"')}});
+        scene.session->gSiteChanged = true;
+    }
+    Status publish(const QString& password = Password) { return publishWith(scene.environment(), password); }
+    Status publishWith(const PublishEnvironment& environment, const QString& password = Password)
+    {
+        return CreateAndPublish(User, password, environment);
+    }
+    // A file already on the server from an earlier publish.
+    void placeLiveFile(const QString& relative, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(site + relative).path());
+        QFile file(site + relative);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QString logText() const { return scene.log.join('\n'); }
+};
+
+// Every local file of the generated site, by the name it must have on the server.
+QMap<QString, QString> expectedUploads(const QString& temp)
+{
+    QMap<QString, QString> uploads{{"index.htm", temp + "Index.htm"}};
+    for (const QString& file : test::filesUnder(temp)) {
+        if (file.contains('/'))
+            uploads.insert(QFileInfo(file).path() + '/' + QFileInfo(file).fileName().toLower(), temp + file);
+    }
+    return uploads;
+}
+
+void verifyPublishedTree(const ServerScene& s)
+{
+    const QMap<QString, QString> uploads = expectedUploads(s.scene.temp());
+    QCOMPARE(test::filesUnder(s.site), QStringList(uploads.keys()));
+    for (auto it = uploads.cbegin(); it != uploads.cend(); ++it)
+        QVERIFY2(test::fileBytes(s.site + it.key()) == test::fileBytes(it.value()), qPrintable(it.key()));
+    for (const char* folder : {"articles", "categories", "sections", "images"})
+        QVERIFY(QFileInfo(s.site + folder).isDir());
+}
+
+} // namespace
+
+class TestFtpPublish : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_certificates.isValid());
+        QVERIFY(test::makeCertificates(m_certificates.path()));
+    }
+
+    void publishesTheWholeSite()
+    {
+        ServerScene s;
+        QVERIFY2(s.start(), qPrintable(s.server.log()));
+        s.useServer(s.server.host());
+        const Status published = s.publish();
+        QVERIFY2(published, qPrintable(published.error() + '\n' + s.logText()));
+        verifyPublishedTree(s);
+        QVERIFY(test::filesUnder(s.site).contains("images/photo.jpg"));
+        QCOMPARE(QDir(s.site + "sections").entryList(QDir::Files), QStringList());
+        QVERIFY(!s.scene.session->gSiteChanged);
+        QCOMPARE(s.scene.session->settings().text("Last_Published"), MediumDate(QDate::currentDate()));
+        // Every command and answer is shown; the password never is.
+        QVERIFY(s.logText().contains("> PASS ********"));
+        QVERIFY(s.logText().contains("< 230 "));
+        QVERIFY(s.logText().contains("Your web site has been published to " + s.server.host()));
+        QVERIFY(!s.logText().contains(Password));
+        const QList<ShownMessage>& shown = s.scene.messages.shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.front().title, "Are you online?");
+        QCOMPARE(shown.front().text,
+                 "Zembra will now publish your web site to the internet,\nyou need to be online "
+                 "to do this.\n\nAre you connected to the internet?");
+
+        // Again, over the tree now on the server, with one page changed and the site unchanged
+        // otherwise: the folders exist already, the files are replaced.
+        QFile page(s.scene.temp() + "articles/art-1.htm");
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<HTML>Welcome back</HTML>\r\n");
+        page.close();
+        s.scene.log.clear();
+        QVERIFY2(s.publish(), qPrintable(s.logText()));
+        verifyPublishedTree(s);
+        QCOMPARE(test::fileBytes(s.site + "articles/art-1.htm"), QByteArray("<HTML>Welcome back</HTML>\r\n"));
+    }
+
+    void failuresAreReported_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("wrong password") << "password"
+                                        << "refused the user name or password";
+        QTest::newRow("refused folder") << "refused"
+                                        << "cd images: the server answered 550";
+        QTest::newRow("nobody listening") << "unreachable"
+                                          << "login: ";
+        QTest::newRow("connection dropped mid-upload") << "dropped"
+                                                       << "put large.jpg: ";
+        QTest::newRow("server never answers") << "silent"
+                                              << "login: the server did not answer in time";
+    }
+
+    void failuresAreReported()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        ServerScene s;
+        QStringList options;
+        if (failure == "refused")
+            options << "--refuse"
+                    << "images";
+        if (failure == "dropped")
+            options << "--drop-after"
+                    << "200000";
+        if (failure == "silent")
+            options << "--silent";
+        QVERIFY(s.start(options));
+        const QByteArray old("an older picture, still live");
+        s.placeLiveFile("images/large.jpg", old);
+        QString host = s.server.host();
+        if (failure == "unreachable")
+            s.server.stop(); // its port is now closed
+        s.useServer(host);
+        PublishEnvironment environment = s.scene.environment();
+        environment.rebuildSite = [&s] {
+            return s.scene.writeSmallSite(true);
+        };
+        if (failure == "silent")
+            environment.runnerOptions.connectTimeoutSeconds = environment.runnerOptions.stallTimeoutSeconds = 2;
+        const Status published = s.publishWith(environment, failure == "password" ? "wrong" : Password);
+        QVERIFY(!published);
+        QVERIFY2(published.error().contains(reason), qPrintable(published.error() + '\n' + s.logText()));
+        // The live file is whole; no half upload is left under the live name.
+        QCOMPARE(test::fileBytes(s.site + "images/large.jpg"), old);
+        QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
+        QVERIFY(!s.logText().contains("Your web site has been published"));
+    }
+
+    void secureConnections_data()
+    {
+        QTest::addColumn<QString>("serverTls");
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<QString>("caFile");
+        QTest::addColumn<QString>("reason"); // empty: published
+        QTest::newRow("explicit TLS, trusted") << "required"
+                                               << "Require TLS"
+                                               << "ca.pem"
+                                               << "";
+        QTest::newRow("TLS if available, offered") << "offered"
+                                                   << "TLS if available"
+                                                   << "ca.pem"
+                                                   << "";
+        QTest::newRow("TLS if available, none offered") << "none"
+                                                        << "TLS if available"
+                                                        << ""
+                                                        << "";
+        QTest::newRow("implicit TLS, trusted") << "implicit"
+                                               << "Implicit TLS"
+                                               << "ca.pem"
+                                               << "";
+        QTest::newRow("untrusted certificate") << "offered"
+                                               << "TLS if available"
+                                               << "other-ca.pem"
+                                               << "the server's certificate is not trusted: ";
+        QTest::newRow("TLS required, none offered") << "none"
+                                                    << "Require TLS"
+                                                    << ""
+                                                    << "the server does not offer TLS";
+    }
+
+    void secureConnections()
+    {
+        QFETCH(QString, serverTls);
+        QFETCH(QString, security);
+        QFETCH(QString, caFile);
+        QFETCH(QString, reason);
+        ServerScene s;
+        QVERIFY(s.start({"--tls", serverTls, "--cert", m_certificates.filePath("server.pem")}));
+        s.useServer(s.server.host(), security);
+        PublishEnvironment environment = s.scene.environment();
+        if (!caFile.isEmpty())
+            environment.runnerOptions.caFile = m_certificates.filePath(caFile);
+        const Status published = s.publishWith(environment);
+        if (reason.isEmpty()) {
+            QVERIFY2(published, qPrintable(published.error() + '\n' + s.logText()));
+            verifyPublishedTree(s);
+            if (serverTls == "offered")
+                QVERIFY(s.logText().contains("> AUTH TLS"));
+            return;
+        }
+        QVERIFY(!published);
+        QVERIFY2(published.error().startsWith(reason), qPrintable(published.error()));
+        // Nothing was sent: no login reached the server and no file arrived.
+        QVERIFY(!s.server.log().contains("logged in"));
+        QCOMPARE(test::filesUnder(s.home), QStringList());
+    }
+
+    void directorySubmission()
+    {
+        ServerScene s;
+        const QString directoryHome = s.scene.root.filePath("server/directory");
+        QDir().mkpath(directoryHome + "/pub");
+        QVERIFY(s.start({"--user", "zb_glintsites:hopsack3:" + directoryHome}));
+        {
+            auto config = Database::open(s.scene.context->ConfigPath(), FileKind::Configuration);
+            QVERIFY(config->execute("UPDATE Options SET Directory_Ftp_Host = ?, Directory_Address = ?",
+                                    {s.server.host(), "http://127.0.0.1/directory/"}));
+        }
+        s.useServer(s.server.host());
+        s.scene.setSettings({{"Site_Email", "club@walkers.example"},
+                             {"Provider", "Meadow Net"},
+                             {"Ftp_Username", "alice"},
+                             {"Other_Value", "FtpSecurity=Plain SubmitToGlintsites=1"}});
+        QVERIFY2(s.publish(), qPrintable(s.logText()));
+        verifyPublishedTree(s);
+        const QString details = QString("Meadow-Net-alice_Club_%1.htm").arg(s.scene.homePage);
+        QCOMPARE(test::filesUnder(directoryHome), QStringList{"pub/" + details});
+        QCOMPARE(test::fileBytes(directoryHome + "/pub/" + details), test::fileBytes(s.scene.temp() + details));
+        QVERIFY(s.logText().contains("Your web site submitted to Tollwick Glintsites (http://127.0.0.1/directory/)"));
+    }
+
+    void runnerReadsPathsWithBlanks()
+    {
+        QTemporaryDir dir;
+        const QString local = dir.filePath("my files");
+        QDir().mkpath(local);
+        for (const char* name : {"Some File.txt", "b.txt"}) {
+            QFile file(local + '/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name);
+        }
+        const QString home = dir.filePath("server");
+        QDir().mkpath(home);
+        test::FtpTestServer server;
+        QVERIFY(server.start({"--user", "bob:pw:" + home}));
+        const auto writeLines = [](const QString& path, const QByteArray& text) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        const QString script = local + "/my script.txt";
+        QVERIFY(writeLines(script,
+                           "bob\r\npw\r\nbinary\r\nlcd " + local.toUtf8() + "\r\nmkdir  up \r\ncd  up \r\nput " +
+                               local.toUtf8() +
+                               "/Some File.txt\r\nput b.txt Renamed.TXT\r\ncd ..\r\nquit\r\n\r\n\r\n"));
+        const QString batch = local + "/run.bat";
+        QVERIFY(writeLines(batch,
+                           "cd " + local.toUtf8() + "\r\nftp -s:" + script.toUtf8() + ' ' + server.host().toUtf8() +
+                               "\r\necho off\r\necho done\r\npause\r\n"));
+        QStringList log;
+        const ProgressCallback progress = [&log](const QString& text, int) {
+            log << text;
+        };
+        FtpRunnerOptions options;
+        options.security = FtpSecurity::Plain;
+        const Status ran = RunFtpBatch(batch, options, progress);
+        QVERIFY2(ran, qPrintable(ran.error() + '\n' + log.join('\n')));
+        QCOMPARE(test::filesUnder(home), QStringList({"up/Renamed.TXT", "up/Some File.txt"}));
+        QCOMPARE(test::fileBytes(home + "/up/Renamed.TXT"), QByteArray("b.txt"));
+        QVERIFY(log.contains("2 of 2 files uploaded"));
+        QCOMPARE(log.last(), "done");
+        // Logging in changes no folder; the first folder change belongs to the script.
+        const auto firstCwd =
+            std::find_if(log.cbegin(), log.cend(), [](const QString& line) { return line.startsWith("> CWD"); });
+        QVERIFY(log.contains("ftp> mkdir  up"));
+        QVERIFY(firstCwd - log.cbegin() > log.indexOf("ftp> mkdir  up"));
+
+        // A command the runner does not know is a failure, not something skipped.
+        QVERIFY(writeLines(script, "bob\r\npw\r\nsite chmod 777 up\r\nquit\r\n"));
+        const Status unknown = RunFtpBatch(batch, options, progress);
+        QVERIFY(!unknown);
+        QVERIFY(unknown.error().contains("site"));
+    }
+
+    void nothingHappensWithoutPagesOrWhenOffline()
+    {
+        ServerScene s;
+        s.useServer("127.0.0.1:1");
+        s.scene.messages.queueAnswer(Answer::No);
+        QVERIFY(!s.publish());
+        QVERIFY(!QFile::exists(s.scene.context->BaseFolder() + "Zembra_ftp.txt"));
+        QVERIFY(!QFile::exists(s.scene.context->BaseFolder() + "Zembra_ftp.bat"));
+        QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
+
+        QVERIFY(s.scene.session->database().execute("DELETE FROM Articles"));
+        s.scene.messages.clear();
+        QVERIFY(!s.publish());
+        QCOMPARE(s.scene.messages.shown().size(), 1);
+        QCOMPARE(s.scene.messages.shown().front().text,
+                 "There are no pages in your site. Use Page Content to enter pages and then return to this screen.");
+    }
+
+    void failedBuildIsNotUploaded()
+    {
+        ServerScene s;
+        s.useServer("127.0.0.1:1");
+        PublishEnvironment environment = s.scene.environment();
+        environment.rebuildSite = [] {
+            return Status(Failure{"disk full"});
+        };
+        const Status published = s.publishWith(environment);
+        QVERIFY(!published);
+        QCOMPARE(published.error(), "The site could not be built: disk full");
+        QVERIFY(s.scene.session->gSiteChanged);
+        QVERIFY(s.scene.messages.shown().isEmpty()); // not even asked to go online
+    }
+
+private:
+    QTemporaryDir m_certificates;
+};
+
+QTEST_GUILESS_MAIN(TestFtpPublish)
+#include "test_ftp_publish.moc"
