@@ -83,7 +83,7 @@ void ZBRWindow::setMenuState(bool siteOpen, bool operationRunning)
 
 void ZBRWindow::showNotAvailable(const QString& caption)
 {
-    m_messages.inform(caption + QStringLiteral(" is not available yet."), ProgramTitle, MessageIcon::Information);
+    m_messages.inform(NotAvailableText(caption), ProgramTitle, MessageIcon::Information);
 }
 
 bool ZBRWindow::closeDocuments()

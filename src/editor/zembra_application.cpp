@@ -1,7 +1,7 @@
 #include "editor/zembra_application.h"
 
 #include "editor/main_window.h"
-#include "editor/site_document_window.h"
+#include "editor/page_editor_window.h"
 #include "editor/splash_window.h"
 #include "site_data/start_site_dialog.h"
 #include "support/file_dialogs.h"
@@ -70,7 +70,7 @@ StartSiteDialog* ZembraApplication::startDialog() const
     return m_startDialog;
 }
 
-SiteDocumentWindow* ZembraApplication::documentWindow() const
+PageEditorWindow* ZembraApplication::documentWindow() const
 {
     return m_document;
 }
@@ -173,11 +173,13 @@ void ZembraApplication::showDocument(OpenedSite opened)
     // Whatever the generated-site folder holds belongs to another build until this site is built.
     opened.session->gSiteChanged = true;
     opened.session->gOperationRunning = m_operationRunning;
-    auto* document = new SiteDocumentWindow(std::move(opened.session), opened.startTab);
-    connect(document, &SiteDocumentWindow::siteClosed, this, [this] {
+    auto* document = new PageEditorWindow(std::move(opened.session), opened.startTab, m_context, m_runState);
+    connect(document, &PageEditorWindow::siteClosed, this, [this] {
         m_document = nullptr;
         refreshMenus();
     });
+    connect(document, &PageEditorWindow::mainMenusEnabled, this, &ZembraApplication::EnableMainMenus);
+    connect(document, &PageEditorWindow::statusTextChanged, m_mainWindow.get(), &ZBRWindow::setStatusText);
     m_document = document;
     QMdiSubWindow* frame = m_mainWindow->documentArea()->addSubWindow(document);
     frame->move(0, 0);

@@ -13,7 +13,7 @@
 
 namespace zembra {
 
-class SiteDocumentWindow;
+class PageEditorWindow;
 class SplashWindow;
 class StartSiteDialog;
 class ZBRWindow;
@@ -41,7 +41,7 @@ public:
     ZBRWindow& mainWindow() { return *m_mainWindow; }
     SplashWindow* splashWindow() const;
     StartSiteDialog* startDialog() const;
-    SiteDocumentWindow* documentWindow() const;
+    PageEditorWindow* documentWindow() const;
     ProgramContext& context() { return m_context; }
 
     // OpenSite with the document shown; false when the site was not opened. The open site is
@@ -70,7 +70,7 @@ private:
     MessageBoxSink m_messages;
     QPointer<SplashWindow> m_splash;
     QPointer<StartSiteDialog> m_startDialog;
-    QPointer<SiteDocumentWindow> m_document;
+    QPointer<PageEditorWindow> m_document;
     bool m_operationRunning = false;
 };
 

@@ -26,6 +26,8 @@ public:
     FieldRecord& current() { return m_current; }
     const FieldRecord& current() const { return m_current; }
     qint64 currentId() const { return hasCurrent() ? m_ids.at(m_position) : 0; }
+    // The pages' numbers in the editor's order.
+    const QList<qint64>& ids() const { return m_ids; }
 
     // Saves the current page and makes the page at index current (clamped to the set).
     Status moveTo(int index);

@@ -40,6 +40,12 @@ public:
     virtual Answer ask(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon) = 0;
 };
 
+// The message of a command whose window is not part of the program yet.
+inline QString NotAvailableText(const QString& feature)
+{
+    return feature + QStringLiteral(" is not available yet.");
+}
+
 // One message or question as it was put to the user.
 struct ShownMessage
 {

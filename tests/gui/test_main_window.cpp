@@ -1,6 +1,6 @@
 #include "common/site_fixture.h"
 #include "editor/main_window.h"
-#include "editor/site_document_window.h"
+#include "editor/page_editor_window.h"
 #include "site_data/settings_strings.h"
 #include "support/message_box_sink.h"
 #include "support/program_end.h"
@@ -160,7 +160,7 @@ private Q_SLOTS:
     void exitEndsAtOnceWithoutSaving()
     {
         ZBRWindow window;
-        SiteDocumentWindow* document = openDocument(window);
+        PageEditorWindow* document = openDocument(window);
         document->session().settings().setValue("Ftp_Dir", "unsaved");
         window.findChild<QAction*>("mnuexit")->trigger();
         QCOMPARE(m_endings, QList<int>({0}));
@@ -172,7 +172,7 @@ private Q_SLOTS:
     {
         ZBRWindow window;
         window.show();
-        SiteDocumentWindow* document = openDocument(window, 2);
+        PageEditorWindow* document = openDocument(window, 2);
         QCOMPARE(document->windowTitle(), QString("site.zbs - Zembra Site"));
         document->session().settings().setValue("Ftp_Dir", "changed");
         QVERIFY(window.close());
@@ -186,7 +186,7 @@ private Q_SLOTS:
         MessageBoxScript script;
         ZBRWindow window;
         window.show();
-        SiteDocumentWindow* document = openDocument(window);
+        PageEditorWindow* document = openDocument(window);
         document->session().gOperationRunning = true;
         QVERIFY(!window.close());
         QVERIFY(window.isVisible());
@@ -199,7 +199,7 @@ private Q_SLOTS:
     }
 
 private:
-    SiteDocumentWindow* openDocument(ZBRWindow& window, int openTab = 0)
+    PageEditorWindow* openDocument(ZBRWindow& window, int openTab = 0)
     {
         m_sitePath = test::copyTemplate(m_dir.path());
         {
@@ -209,7 +209,8 @@ private:
         auto session = SiteSession::load(m_sitePath, m_runState);
         if (!session)
             qFatal("cannot load the site: %s", qPrintable(session.error()));
-        auto* document = new SiteDocumentWindow(std::move(*session), openTab);
+        auto* document =
+            new PageEditorWindow(std::move(*session), openTab, ProgramContext(m_dir.path(), m_dir.path()), m_runState);
         window.documentArea()->addSubWindow(document)->show();
         return document;
     }

@@ -1,4 +1,4 @@
-#include "editor/site_document_window.h"
+#include "editor/page_editor_window.h"
 #include "editor/splash_window.h"
 #include "editor/zembra_application.h"
 #include "gui_fixture.h"

@@ -1,0 +1,661 @@
+#include "editor/page_editor_window.h"
+
+#include "editor/browser_return.h"
+#include "editor/editor_document.h"
+#include "editor/format_bar_widget.h"
+#include "editor/image_file_dialog.h"
+#include "editor/web_edit_dialog.h"
+#include "generation/site_build.h"
+#include "support/open_document.h"
+#include "support/paths.h"
+#include "support/trace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+
+namespace zembra {
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Zembra");
+constexpr int PageUpKey = 33;
+constexpr int PageDownKey = 34;
+constexpr int OutlineWidth = 161;
+constexpr int OutlineHeight = 121;
+
+const QString Title = QStringLiteral("Title");
+const QString Category = QStringLiteral("Category");
+const QString Section = QStringLiteral("Section");
+const QString Body = QStringLiteral("Body");
+const QString Para = QStringLiteral("Para");
+
+// Puts a text into a combo box: the list entry that matches it in any case, else (when the box
+// takes free text) the text itself.
+void setComboText(QComboBox* box, const QString& text)
+{
+    const int index = box->findText(text, Qt::MatchFixedString);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    else if (box->isEditable())
+        box->setEditText(text);
+    else
+        box->setCurrentIndex(-1);
+}
+
+void setHiddenField(QPlainTextEdit* box, const QString& text)
+{
+    const QSignalBlocker block(box);
+    box->setPlainText(text);
+}
+
+} // namespace
+
+PageEditorWindow::PageEditorWindow(std::unique_ptr<SiteSession> session,
+                                   int openTab,
+                                   const ProgramContext& context,
+                                   RunState& runState,
+                                   QWidget* parent)
+    : QWidget(parent), m_session(std::move(session)), m_context(context), m_runState(runState)
+{
+    TraceProc(QStringLiteral("frmMainForm, Form_Load, Form Module"));
+    buildWindow();
+    setWindowTitle(captionFor(m_session->sitePath()));
+    connectControls();
+    m_session->pages().setBeforeSave([this](FieldRecord& record) { takeEditorsInto(record); });
+
+    m_binding = true;
+    setComboText(m_cmbFileUnder, m_session->settings().text(QStringLiteral("File_Under")));
+    m_binding = false;
+    m_fraTopicAndSubject->setVisible(m_cmbFileUnder->currentText() == QLatin1String("Topic/Subject"));
+    if (m_session->hasPages()) {
+        showCurrentPage();
+    } else {
+        m_frmPageContent->hide();
+        m_invitation->show();
+    }
+    m_tabEditOptions->setCurrentIndex(std::clamp(openTab, 0, m_tabEditOptions->count() - 1));
+}
+
+PageEditorWindow::~PageEditorWindow()
+{
+    // The editors lose the focus while the window goes away; the session goes first.
+    disconnect(m_DHTMLBody, nullptr, this, nullptr);
+    disconnect(m_DHTMLPara, nullptr, this, nullptr);
+    m_session->pages().setBeforeSave({});
+}
+
+QString PageEditorWindow::captionFor(const QString& sitePath)
+{
+    return FileNameOf(sitePath) + QStringLiteral(" - Zembra Site");
+}
+
+void PageEditorWindow::connectControls()
+{
+    const auto button = [this](const char* name) {
+        return findChild<QAbstractButton*>(QLatin1String(name));
+    };
+    connect(button("cmdAdd(0)"), &QAbstractButton::clicked, this, &PageEditorWindow::addPage);
+    connect(button("cmdAdd(1)"), &QAbstractButton::clicked, this, &PageEditorWindow::addPage);
+    connect(button("cmdDelete"), &QAbstractButton::clicked, this, &PageEditorWindow::deletePage);
+    connect(button("btnAdvancedEdit(1)"), &QAbstractButton::clicked, this, [this] { AdvancedEdit(true); });
+    connect(button("btnHompage"), &QAbstractButton::clicked, this, &PageEditorWindow::setHomePage);
+    connect(button("btnViewSection"), &QAbstractButton::clicked, this, [this] {
+        if (auto numbered = m_session->Refresh_Order_Numbers(); !numbered)
+            qCWarning(zembraLog).noquote() << "order numbers:" << numbered.error();
+        showNotAvailable(QStringLiteral("The page preview"));
+    });
+    const std::pair<const char*, QString> pending[] = {
+        {"cmdGoTo", QStringLiteral("The go-to-page dialog")},
+        {"btnChangeOrder", QStringLiteral("The page order dialog")},
+        {"btnImportImages", QStringLiteral("The image import")},
+        {"btnAddCounter", QStringLiteral("The hit counter")},
+    };
+    for (const auto& [name, feature] : pending) {
+        const QString text = feature;
+        connect(button(name), &QAbstractButton::clicked, this, [this, text] { showNotAvailable(text); });
+    }
+    const std::pair<const char*, Status (SiteSession::*)()> moves[] = {
+        {"navFirst", &SiteSession::moveFirst},
+        {"navPrevious", &SiteSession::movePrevious},
+        {"navNext", &SiteSession::moveNext},
+        {"navLast", &SiteSession::moveLast},
+    };
+    for (const auto& [name, move] : moves) {
+        const auto step = move;
+        connect(button(name), &QAbstractButton::clicked, this, [this, step] {
+            if (auto moved = (m_session.get()->*step)(); !moved)
+                m_messages.inform(moved.error(), ProgramTitle, MessageIcon::Critical);
+            showCurrentPage();
+        });
+    }
+
+    const std::pair<QLineEdit*, QString> boxes[] = {{m_title, Title},
+                                                    {m_topic, Category},
+                                                    {m_subject, Section},
+                                                    {m_image, QStringLiteral("Image")},
+                                                    {m_imageStrap, QStringLiteral("Image_Strap")}};
+    for (const auto& [box, field] : boxes) {
+        const QString name = field;
+        connect(box, &QLineEdit::textChanged, this, [this, name](const QString& text) {
+            showAlignmentSketch();
+            writeField(name, text);
+        });
+        if (box != m_image)
+            box->installEventFilter(this);
+    }
+    connect(m_image, &QLineEdit::textChanged, this, &PageEditorWindow::showPicture);
+    connect(m_chkInclude, &QCheckBox::toggled, this, [this](bool on) {
+        writeField(QStringLiteral("Show_Page"), on ? -1 : 0);
+    });
+    connect(m_chkAutoIntro, &QCheckBox::toggled, this, [this](bool on) {
+        writeField(QStringLiteral("AutoIntro"), on ? -1 : 0);
+        m_frmIntro->setVisible(!on);
+    });
+    connect(m_cmbImageAlign, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        writeField(QStringLiteral("Image_Align"), text);
+        showAlignmentSketch();
+    });
+    connect(m_cmbImageSize, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        writeField(QStringLiteral("Image_Size"), text);
+    });
+    m_cmbImageAlign->installEventFilter(this);
+    m_cmbImageSize->installEventFilter(this);
+    m_cmbImageSize->lineEdit()->installEventFilter(this);
+    connect(m_cmbFileUnder, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!m_binding)
+            m_session->settings().setValue(QStringLiteral("File_Under"), text);
+        m_fraTopicAndSubject->setVisible(text == QLatin1String("Topic/Subject"));
+    });
+    connect(m_DHTMLBody, &RichTextWidget::focusLost, this, &PageEditorWindow::handleBodyFocusLost);
+    connect(m_DHTMLPara, &RichTextWidget::focusLost, this, &PageEditorWindow::handleParaFocusLost);
+    connect(m_tabEditOptions, &QTabWidget::currentChanged, this, &PageEditorWindow::handleTabChange);
+    connect(m_tmrClearProgress, &QTimer::timeout, this, &PageEditorWindow::clearProgress);
+}
+
+// ---- The page record ----
+
+void PageEditorWindow::waitForEditors()
+{
+    m_DHTMLBody->waitWhileBusy();
+    m_DHTMLPara->waitWhileBusy();
+}
+
+void PageEditorWindow::writeField(const QString& field, const QVariant& value)
+{
+    if (m_binding || !m_session->pages().hasCurrent())
+        return;
+    m_session->pages().current().setValue(field, value);
+}
+
+// The page set moved (or was refreshed): show its current page.
+void PageEditorWindow::showCurrentPage()
+{
+    waitForEditors();
+    PageSet& pages = m_session->pages();
+    if (!pages.hasCurrent()) {
+        m_frmPageContent->setVisible(false);
+        m_invitation->setVisible(true);
+        return;
+    }
+    m_invitation->setVisible(false);
+    m_frmPageContent->setVisible(true);
+    m_navigatorCaption->setText(m_session->navigatorText());
+    TraceProc(QStringLiteral("datPrimaryRS_Reposition AbsPos="), pages.position() + 1);
+    showTableBar(pages.current().text(Body).contains(QLatin1String("table"), Qt::CaseInsensitive));
+    loadPageControls();
+    waitForEditors();
+}
+
+void PageEditorWindow::loadPageControls()
+{
+    const FieldRecord& page = m_session->pages().current();
+    m_binding = true;
+    m_title->setText(page.text(Title));
+    m_topic->setText(page.text(Category));
+    m_subject->setText(page.text(Section));
+    m_image->setText(page.text(QStringLiteral("Image")));
+    m_imageStrap->setText(page.text(QStringLiteral("Image_Strap")));
+    m_artId->setText(page.text(QStringLiteral("ArtID")));
+    m_chkInclude->setChecked(page.yes(QStringLiteral("Show_Page")));
+    m_chkAutoIntro->setChecked(page.yes(QStringLiteral("AutoIntro")));
+    setComboText(m_cmbImageAlign, page.text(QStringLiteral("Image_Align")));
+    setComboText(m_cmbImageSize, page.text(QStringLiteral("Image_Size")));
+    setHiddenField(m_txtParaContentHTML, page.text(Para));
+    setHiddenField(m_txtBodyContentHTML, page.text(Body));
+    m_binding = false;
+    m_frmIntro->setVisible(!m_chkAutoIntro->isChecked());
+    showPicture();
+    showAlignmentSketch();
+    handleParaFieldChanged();
+    handleBodyFieldChanged();
+}
+
+QString PageEditorWindow::editorDocument(const QString& fieldText)
+{
+    return EditorDocumentHtml(m_session->settings(), m_context.TempFolder(), m_messages, fieldText, true);
+}
+
+// The body field changed: the editor shows it, unless the text came from the editor itself.
+void PageEditorWindow::handleBodyFieldChanged()
+{
+    m_DHTMLBody->waitWhileBusy();
+    if (!m_session->gWrittingBodyChange) {
+        m_DHTMLBody->setDocumentHtml(editorDocument(m_txtBodyContentHTML->toPlainText()));
+        m_frmIntro->setVisible(!m_chkAutoIntro->isChecked());
+    }
+    m_session->gWrittingBodyChange = false;
+}
+
+void PageEditorWindow::handleParaFieldChanged()
+{
+    m_DHTMLPara->waitWhileBusy();
+    m_DHTMLPara->setDocumentHtml(editorDocument(m_txtParaContentHTML->toPlainText()));
+}
+
+void PageEditorWindow::setBodyFieldFromEditor(const QString& text)
+{
+    if (text == m_txtBodyContentHTML->toPlainText()) {
+        m_session->gWrittingBodyChange = false;
+        return;
+    }
+    m_session->gWrittingBodyChange = true;
+    setHiddenField(m_txtBodyContentHTML, text);
+    writeField(Body, text);
+    handleBodyFieldChanged();
+}
+
+// Only a document the user (or a command) changed is taken back: the browser writes the HTML
+// it was given in its own way, and that alone must not count as an edit of the page.
+void PageEditorWindow::handleBodyFocusLost()
+{
+    if (!m_session->pages().hasCurrent())
+        return;
+    m_DHTMLBody->waitWhileBusy();
+    if (m_DHTMLBody->isDirty()) {
+        setBodyFieldFromEditor(EditorFieldText(m_DHTMLBody->documentHtml()));
+        m_DHTMLBody->markClean();
+    }
+    TraceProc(QStringLiteral("DHTMLBody_LostFocus gWrittingBodyChange=") +
+              (m_session->gWrittingBodyChange ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+void PageEditorWindow::handleParaFocusLost()
+{
+    if (!m_session->pages().hasCurrent())
+        return;
+    m_DHTMLPara->waitWhileBusy();
+    QString text = m_txtParaContentHTML->toPlainText();
+    if (m_DHTMLPara->isDirty())
+        text = EditorFieldText(m_DHTMLPara->documentHtml());
+    setHiddenField(m_txtParaContentHTML, text);
+    writeField(Para, text);
+    handleParaFieldChanged();
+}
+
+// Before the page is saved or left: the editors' unsaved documents go into Para and Body.
+void PageEditorWindow::takeEditorsInto(FieldRecord& record)
+{
+    TraceProc(QStringLiteral("datPrimaryRS_Validate"));
+    waitForEditors();
+    if (!m_session->pages().hasCurrent())
+        return;
+    if (m_DHTMLPara->isDirty()) {
+        const QString text = EditorFieldText(m_DHTMLPara->documentHtml());
+        record.setValue(Para, text);
+        setHiddenField(m_txtParaContentHTML, text);
+        m_DHTMLPara->markClean();
+    }
+    if (m_DHTMLBody->isDirty()) {
+        TraceProc(QStringLiteral("datPrimaryRS_Validate  DHTMLBody.IsDirty=true"));
+        const QString text = EditorFieldText(m_DHTMLBody->documentHtml());
+        record.setValue(Body, text);
+        setHiddenField(m_txtBodyContentHTML, text);
+        m_DHTMLBody->markClean();
+    }
+}
+
+// ---- Page actions ----
+
+void PageEditorWindow::addPage()
+{
+    if (auto added = m_session->addPage(); !added) {
+        m_messages.inform(added.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
+    m_navigatorCaption->setText(QStringLiteral("*"));
+    showCurrentPage();
+    m_tabContentIntro->setCurrentIndex(0);
+    m_title->setFocus();
+}
+
+void PageEditorWindow::deletePage()
+{
+    if (!m_session->pages().hasCurrent())
+        return;
+    auto deleted = m_session->deletePage(m_messages);
+    if (!deleted || !*deleted)
+        return;
+    showCurrentPage();
+    if (m_session->hasPages())
+        m_topic->setFocus();
+    m_tabContentIntro->setCurrentIndex(0);
+}
+
+void PageEditorWindow::setHomePage()
+{
+    m_session->setHomePage(m_messages);
+    m_title->setFocus();
+}
+
+void PageEditorWindow::DoSpecialKeys(int keyCode)
+{
+    if (keyCode != PageUpKey && keyCode != PageDownKey)
+        return;
+    if (auto moved = m_session->DoSpecialKeys(keyCode); !moved)
+        qCWarning(zembraLog).noquote() << "page move:" << moved.error();
+    showCurrentPage();
+}
+
+void PageEditorWindow::showTableBar(bool show)
+{
+    m_tableBar->setVisible(show);
+}
+
+void PageEditorWindow::handleFormatCommand(EditCommand command)
+{
+    if (command == EditCommand::Image && !m_runState.imageAdviceShown) {
+        m_messages.inform(QStringLiteral("The best alignments to use for images are Left or Right. This advice will "
+                                         "appear just once."),
+                          ProgramTitle,
+                          MessageIcon::None);
+        m_runState.imageAdviceShown = true;
+    }
+    if (!m_DHTMLBody->ExecCommand(command)) {
+        m_messages.inform(QStringLiteral("Can not perform that operation at this time. You may need to select a "
+                                         "different item in the edit box."),
+                          QStringLiteral("Can not perform operation"),
+                          MessageIcon::Critical);
+        return;
+    }
+    m_DHTMLBody->waitWhileBusy();
+    setBodyFieldFromEditor(EditorFieldText(m_DHTMLBody->documentHtml()));
+    m_DHTMLBody->markClean();
+}
+
+void PageEditorWindow::insertTable()
+{
+    const Answer answer = m_messages.ask(QStringLiteral("Would you like your table to have borders?"),
+                                         QStringLiteral("Table Insert"),
+                                         MessageButtons::YesNoCancel,
+                                         MessageIcon::Question);
+    if (answer == Answer::Cancel)
+        return;
+    const QString table = TableTemplateHtml(answer == Answer::Yes);
+    showTableBar(true);
+    m_DHTMLBody->waitWhileBusy();
+    const QString content = EditorFieldText(m_DHTMLBody->documentHtml());
+    m_DHTMLBody->setDocumentHtml(editorDocument(content + table));
+    // The table reaches the body field when the editor's text is next taken back.
+    m_DHTMLBody->evaluate(QStringLiteral("window.zbrDirty = true; true"));
+    m_messages.inform(QStringLiteral("A new table has been added to the bottom of this page. Use the button bar at "
+                                     "the bottom to add rows and columns"),
+                      ProgramTitle,
+                      MessageIcon::Information);
+}
+
+void PageEditorWindow::AdvancedEdit(bool body)
+{
+    PageSet& pages = m_session->pages();
+    if (!pages.hasCurrent())
+        return;
+    if (auto saved = pages.saveCurrent(); !saved) {
+        m_messages.inform(saved.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
+    {
+        WebEditDialog dialog(m_session->database(),
+                             pages.currentId(),
+                             body ? Body : Para,
+                             m_session->settings(),
+                             m_context.LocalImagesFolder(),
+                             m_context.TempFolder(),
+                             this);
+        dialog.exec();
+    }
+    // Saved or cancelled, the page shows what the site file holds now.
+    if (auto reread = pages.moveTo(pages.position()); !reread)
+        m_messages.inform(reread.error(), ProgramTitle, MessageIcon::Critical);
+    showCurrentPage();
+}
+
+void PageEditorWindow::handleTabChange(int index)
+{
+    if (index == 0) {
+        if (m_frmPageContent->isVisible())
+            m_title->setFocus();
+        m_session->gSiteChanged = true;
+    } else if (index == 1) {
+        m_btnUpdateWeb->setFocus();
+    }
+}
+
+// The preview: at its own size in the outline's top left corner, or squeezed into the outline
+// when it is wider or taller.
+void PageEditorWindow::showPicture()
+{
+    const QString path = m_image->text();
+    if (path.isEmpty()) {
+        m_imgImage->clear();
+        m_imgImage->hide();
+        return;
+    }
+    const QPixmap picture(path);
+    if (picture.isNull())
+        return;
+    QSize size = picture.size();
+    if (size.width() > OutlineWidth || size.height() > OutlineHeight)
+        size = QSize(OutlineWidth, OutlineHeight);
+    m_imgImage->setPixmap(picture);
+    m_imgImage->setGeometry(QRect(QPoint(0, 0), size));
+    m_imgImage->show();
+}
+
+void PageEditorWindow::showAlignmentSketch()
+{
+    const QString align = m_cmbImageAlign->currentText().toLower();
+    const QStringList names{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center")};
+    for (int i = 0; i < 3; ++i)
+        m_alignSketches[i]->setVisible(names.at(i) == align);
+}
+
+void PageEditorWindow::selectPageImage()
+{
+    Select_Image_File(this,
+                      QStringLiteral("Select an image for this page"),
+                      m_context.LocalImagesFolder(),
+                      m_image,
+                      m_imgImage,
+                      m_messages);
+}
+
+void PageEditorWindow::showNotAvailable(const QString& feature)
+{
+    m_messages.inform(NotAvailableText(feature), ProgramTitle, MessageIcon::Information);
+}
+
+// ---- View Site tab ----
+
+// The build locks the main menus and lets window events run once per page; a press of the
+// update button meanwhile is ignored by the build itself.
+void PageEditorWindow::ViewSite(bool keepTab)
+{
+    if (m_session->gOperationRunning)
+        return;
+    if (m_session->hasPages()) {
+        m_WebBrowser1->hide();
+        if (!keepTab)
+            m_tabEditOptions->setCurrentIndex(1);
+    }
+    BuildHooks hooks;
+    hooks.progress = [this](const QString& text, int) {
+        if (text.startsWith(QLatin1String("Updating")))
+            m_tmrClearProgress->stop();
+        setProgressText(text);
+        Q_EMIT statusTextChanged(text.startsWith(QLatin1String("Done")) ? QStringLiteral("Done") : text);
+    };
+    hooks.status = [this](const QString& text, int percent) {
+        setStatusLabels(text);
+        m_buildProgress->setVisible(!text.isEmpty());
+        if (percent >= 0)
+            m_buildProgress->setValue(percent);
+        QCoreApplication::processEvents();
+    };
+    hooks.enableMenus = [this](bool on) {
+        Q_EMIT mainMenusEnabled(on);
+    };
+    const ViewResult viewed = zembra::ViewSite(*m_session, m_context, m_messages, hooks);
+    m_buildProgress->hide();
+    if (viewed.outcome != ViewResult::Outcome::Built)
+        return;
+    m_tmrClearProgress->start(4000);
+    m_WebBrowser1->show();
+    m_WebBrowser1->setUrl(QUrl(viewed.homeAddress));
+    m_btnUpdateWeb->setFocus();
+}
+
+void PageEditorWindow::setProgressText(const QString& text)
+{
+    for (QLabel* label : m_lblProgress)
+        label->setText(text);
+}
+
+void PageEditorWindow::setStatusLabels(const QString& text)
+{
+    for (QLabel* label : m_lblStatus)
+        label->setText(text);
+}
+
+void PageEditorWindow::clearProgress()
+{
+    m_tmrClearProgress->stop();
+    setProgressText(QString());
+    Q_EMIT statusTextChanged(QString());
+}
+
+void PageEditorWindow::viewInBrowser()
+{
+    if (m_session->gOperationRunning)
+        return;
+    if (m_session->gSiteChanged)
+        ViewSite();
+    if (auto address = m_session->HomepageAddress(true, m_context.TempFolder()))
+        OpenLoadingPage(*address, m_context.programFolder(), m_messages);
+}
+
+void PageEditorWindow::editCurrentPage()
+{
+    const QString address = m_WebBrowser1->url().toString();
+    if (address.isEmpty()) {
+        m_messages.inform(QStringLiteral("Click 'View Entire Site'"), ProgramTitle, MessageIcon::None);
+        return;
+    }
+    const BrowserPage page = BrowserPageOf(address);
+    Status moved;
+    switch (page.kind) {
+    case BrowserPage::Kind::NotASitePage:
+        return;
+    case BrowserPage::Kind::Article: {
+        const int index = int(m_session->pages().ids().indexOf(page.artId));
+        if (index >= 0)
+            moved = m_session->pages().moveTo(index);
+        break;
+    }
+    case BrowserPage::Kind::TopicHighlight:
+    case BrowserPage::Kind::SubjectHighlight: {
+        const Answer answer = m_messages.ask(
+            QStringLiteral("This is a category/sub category highlight page. You can not edit this page directly, you "
+                           "need to edit the pages within this category. Do you want to got to the first page in "
+                           "this category/sub category."),
+            ProgramTitle,
+            MessageButtons::YesNo,
+            MessageIcon::Question);
+        if (answer != Answer::Yes)
+            return;
+        auto found =
+            MoveToFirstPageFiledUnder(*m_session, page.kind == BrowserPage::Kind::TopicHighlight, page.namePrefix);
+        if (!found)
+            moved = found.failure();
+        break;
+    }
+    }
+    if (!moved)
+        m_messages.inform(moved.error(), ProgramTitle, MessageIcon::Critical);
+    showCurrentPage();
+    m_tabEditOptions->setCurrentIndex(0);
+}
+
+// ---- Window events ----
+
+bool PageEditorWindow::saveForReplacement()
+{
+    return m_session->close(m_tabEditOptions->currentIndex(), m_messages);
+}
+
+void PageEditorWindow::discard()
+{
+    m_discarded = true;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void PageEditorWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_discarded && !m_session->close(m_tabEditOptions->currentIndex(), m_messages)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Q_EMIT siteClosed();
+}
+
+bool PageEditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_imgImage && event->type() == QEvent::MouseButtonDblClick) {
+        if (!m_image->text().isEmpty())
+            OpenDocument(m_image->text(), m_messages);
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_PageDown)
+            DoSpecialKeys(PageDownKey);
+        else if (key == Qt::Key_PageUp)
+            DoSpecialKeys(PageUpKey);
+    } else if (event->type() == QEvent::FocusIn) {
+        // A box that gets the focus has its whole text selected.
+        if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->parent() != m_cmbImageSize)
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zembra

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "editor/rich_text_widget.h"
+#include "site_data/program_context.h"
+#include "site_data/run_state.h"
+#include "site_data/site_session.h"
+#include "support/message_box_sink.h"
+#include "support/progress.h"
+
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QWebEngineView;
+
+namespace zembra {
+
+class TableBarWidget;
+
+// frmMainForm, the page editor: one page of the open site at a time on its "Page Content"
+// tab, the generated site in a browser on "View Site", and "Publish to Web". It shows the
+// session's current page in its controls, writes what the user changes into it, and takes
+// the rich-text editors' documents into the page's Para and Body before the page is left.
+class PageEditorWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageEditorWindow)
+
+public:
+    PageEditorWindow(std::unique_ptr<SiteSession> session,
+                     int openTab,
+                     const ProgramContext& context,
+                     RunState& runState,
+                     QWidget* parent = nullptr);
+    ~PageEditorWindow() override;
+
+    SiteSession& session() { return *m_session; }
+    // The closing steps without closing: the open tab and the settings are saved before
+    // another site takes this one's place. False when the session refuses.
+    bool saveForReplacement();
+    // Closes the window without its closing steps (they ran in saveForReplacement).
+    void discard();
+
+    // The caption: the site file's name followed by " - Zembra Site".
+    static QString captionFor(const QString& sitePath);
+
+    // Builds the site and shows its home page on the View Site tab (that tab is opened
+    // unless keepTab). Refused while an operation runs.
+    void ViewSite(bool keepTab = false);
+    // Full-window editing of the current page's Body (or Para).
+    void AdvancedEdit(bool body);
+    // Page Down (34) and Page Up (33) move through the pages; other keys do nothing.
+    void DoSpecialKeys(int keyCode);
+
+Q_SIGNALS:
+    // The window has closed (its closing steps ran); the site is no longer open.
+    void siteClosed();
+    // A long operation starts (false) or ends (true): the main menus follow.
+    void mainMenusEnabled(bool on);
+    // The text of the main window's first status panel.
+    void statusTextChanged(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the controls (page_editor_layout.cpp).
+    void buildWindow();
+    QWidget* buildPageContentTab();
+    QWidget* buildPageArea();
+    QWidget* buildBodyTab();
+    QWidget* buildSummaryTab();
+    QWidget* buildFoldersRow();
+    QWidget* buildActionsFrame();
+    QWidget* buildViewSiteTab();
+    QWidget* buildPublishTab();
+    void connectControls();
+
+    // The page record.
+    void showCurrentPage();
+    void loadPageControls();
+    void writeField(const QString& field, const QVariant& value);
+    void takeEditorsInto(FieldRecord& record);
+    void handleBodyFieldChanged();
+    void handleParaFieldChanged();
+    void handleBodyFocusLost();
+    void handleParaFocusLost();
+    void setBodyFieldFromEditor(const QString& text);
+    void waitForEditors();
+    QString editorDocument(const QString& fieldText);
+
+    // Page actions.
+    void addPage();
+    void deletePage();
+    void setHomePage();
+    void showTableBar(bool show);
+    void handleFormatCommand(EditCommand command);
+    void insertTable();
+    void handleTabChange(int index);
+    void showPicture();
+    void showAlignmentSketch();
+    void selectPageImage();
+
+    // View Site tab.
+    void setProgressText(const QString& text);
+    void setStatusLabels(const QString& text);
+    void clearProgress();
+    void viewInBrowser();
+    void editCurrentPage();
+    void showNotAvailable(const QString& feature);
+
+    std::unique_ptr<SiteSession> m_session;
+    ProgramContext m_context;
+    RunState& m_runState;
+    MessageBoxSink m_messages{this};
+    bool m_binding = false;
+    bool m_discarded = false;
+
+    QTabWidget* m_tabEditOptions = nullptr;
+    QWidget* m_invitation = nullptr;
+    QWidget* m_frmPageContent = nullptr;
+    QTabWidget* m_tabContentIntro = nullptr;
+    QLineEdit* m_title = nullptr;
+    QLineEdit* m_topic = nullptr;
+    QLineEdit* m_subject = nullptr;
+    QLineEdit* m_image = nullptr;
+    QLineEdit* m_imageStrap = nullptr;
+    QLineEdit* m_artId = nullptr;
+    QCheckBox* m_chkInclude = nullptr;
+    QCheckBox* m_chkAutoIntro = nullptr;
+    QComboBox* m_cmbImageAlign = nullptr;
+    QComboBox* m_cmbImageSize = nullptr;
+    QComboBox* m_cmbFileUnder = nullptr;
+    QGroupBox* m_frmIntro = nullptr;
+    QWidget* m_fraTopicAndSubject = nullptr;
+    QPlainTextEdit* m_txtParaContentHTML = nullptr;
+    QPlainTextEdit* m_txtBodyContentHTML = nullptr;
+    RichTextWidget* m_DHTMLBody = nullptr;
+    RichTextWidget* m_DHTMLPara = nullptr;
+    TableBarWidget* m_tableBar = nullptr;
+    QWidget* m_shape1 = nullptr;
+    QLabel* m_imgImage = nullptr;
+    QLabel* m_alignSketches[3] = {};
+    QLabel* m_navigatorCaption = nullptr;
+    QPushButton* m_btnUpdateWeb = nullptr;
+    QLabel* m_lblProgress[2] = {};
+    QLabel* m_lblStatus[2] = {};
+    QProgressBar* m_buildProgress = nullptr;
+    QWebEngineView* m_WebBrowser1 = nullptr;
+    QTimer* m_tmrClearProgress = nullptr;
+};
+
+} // namespace zembra

@@ -1,0 +1,155 @@
+#include "editor/web_edit_dialog.h"
+
+#include "editor/editor_document.h"
+#include "editor/format_bar_widget.h"
+#include "editor/rich_text_widget.h"
+#include "site_data/field_record.h"
+#include "support/trace.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zembra {
+
+WebEditDialog::WebEditDialog(Database& site,
+                             qint64 artId,
+                             const QString& field,
+                             const SiteSettings& settings,
+                             const QString& baseFolder,
+                             const QString& tempFolder,
+                             QWidget* parent)
+    : QDialog(parent), m_site(site), m_artId(artId), m_field(field), m_settings(settings), m_tempFolder(tempFolder)
+{
+    setObjectName(QStringLiteral("frmWebEdit"));
+    setWindowTitle(QStringLiteral("Advanced Edit"));
+    // No control box: the window is left through Save or Cancel.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    m_tabView = new QTabWidget(this);
+    m_tabView->setObjectName(QStringLiteral("tabView"));
+    auto* webPage = new QWidget(m_tabView);
+    auto* webLayout = new QVBoxLayout(webPage);
+    auto* formatBar = new FormatBarWidget(FormatBarWidget::Variant::FullWindow, webPage);
+    m_htmField = new RichTextWidget(webPage);
+    m_htmField->setObjectName(QStringLiteral("htmField"));
+    m_htmField->setBaseFolder(baseFolder);
+    webLayout->addWidget(formatBar);
+    webLayout->addWidget(m_htmField, 1);
+    m_tabView->addTab(webPage, QStringLiteral("Web View"));
+
+    m_txtTextField = new QPlainTextEdit(m_tabView);
+    m_txtTextField->setObjectName(QStringLiteral("txtTextField"));
+    m_txtTextField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_tabView->addTab(m_txtTextField, QStringLiteral("HTML view"));
+
+    m_txtLinkedText = new QPlainTextEdit(this);
+    m_txtLinkedText->setObjectName(QStringLiteral("txtLinkedText"));
+    m_txtLinkedText->hide();
+
+    auto* save = new QPushButton(QStringLiteral("Save"), this);
+    save->setObjectName(QStringLiteral("btnSave"));
+    save->setToolTip(QStringLiteral("Save Changes"));
+    QFont bold = save->font();
+    bold.setBold(true);
+    save->setFont(bold);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->setToolTip(QStringLiteral("Close without saving"));
+    auto* fullScreen = new QPushButton(this);
+    fullScreen->setObjectName(QStringLiteral("btnFullScreen"));
+    fullScreen->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabView, 1);
+    layout->addLayout(buttons);
+
+    connect(formatBar, &FormatBarWidget::commandRequested, this, [this](EditCommand command) {
+        handleCommand(int(command));
+    });
+    connect(m_tabView, &QTabWidget::currentChanged, this, &WebEditDialog::handleTabChange);
+    connect(save, &QPushButton::clicked, this, &WebEditDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &WebEditDialog::cancel);
+    connect(fullScreen, &QPushButton::clicked, this, &QWidget::showMaximized);
+    connect(m_txtLinkedText, &QPlainTextEdit::textChanged, this, [this] {
+        m_htmField->waitWhileBusy();
+        m_txtTextField->setPlainText(m_txtLinkedText->toPlainText());
+        m_htmField->setDocumentHtml(document(m_txtLinkedText->toPlainText(), true));
+    });
+    loadLinkedText();
+    setWindowState(Qt::WindowMaximized);
+}
+
+WebEditDialog::~WebEditDialog() = default;
+
+void WebEditDialog::loadLinkedText()
+{
+    auto row = m_site.selectFirst(QStringLiteral("select * from articles where ArtID = ?"), {m_artId});
+    if (!row || !row->has_value()) {
+        qCWarning(zembraLog).noquote() << "frmWebEdit: page" << m_artId << "could not be read";
+        return;
+    }
+    m_txtLinkedText->setPlainText(FieldRecord::fromRow(**row).text(m_field));
+}
+
+QString WebEditDialog::document(const QString& text, bool closeBody)
+{
+    return EditorDocumentHtml(m_settings, m_tempFolder, m_messages, text, closeBody);
+}
+
+void WebEditDialog::handleTabChange(int index)
+{
+    m_htmField->waitWhileBusy();
+    if (m_openTab == 0 && index == 1)
+        m_txtTextField->setPlainText(EditorFieldText(m_htmField->documentHtml()));
+    else if (m_openTab == 1 && index == 0)
+        m_htmField->setDocumentHtml(document(m_txtTextField->toPlainText(), false));
+    m_openTab = index;
+}
+
+void WebEditDialog::handleCommand(int command)
+{
+    m_htmField->waitWhileBusy();
+    const bool done = m_htmField->ExecCommand(EditCommand(command));
+    m_htmField->setFocus();
+    if (!done) {
+        m_messages.inform(QStringLiteral("Can not perform that operation at this time. You may need to select a "
+                                         "different item in the edit box."),
+                          QStringLiteral("Zembra"),
+                          MessageIcon::Critical);
+    }
+}
+
+void WebEditDialog::save()
+{
+    m_htmField->waitWhileBusy();
+    const QString text =
+        m_tabView->currentIndex() == 0 ? EditorFieldText(m_htmField->documentHtml()) : m_txtTextField->toPlainText();
+    {
+        const QSignalBlocker block(m_txtLinkedText);
+        m_txtLinkedText->setPlainText(text);
+    }
+    auto written =
+        m_site.execute(QStringLiteral("UPDATE Articles SET \"%1\" = ? WHERE ArtID = ?").arg(m_field), {text, m_artId});
+    if (!written) {
+        m_messages.inform(QStringLiteral("Your changes could not be saved: ") + written.error(),
+                          QStringLiteral("Zembra"),
+                          MessageIcon::Critical);
+        return;
+    }
+    accept();
+}
+
+void WebEditDialog::cancel()
+{
+    m_htmField->waitWhileBusy();
+    reject();
+}
+
+} // namespace zembra

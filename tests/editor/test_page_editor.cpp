@@ -1,0 +1,439 @@
+#include "../gui/gui_fixture.h"
+#include "editor/page_editor_window.h"
+#include "editor/rich_text_widget.h"
+#include "site_data/program_context.h"
+#include "support/file_dialogs.h"
+#include "support/message_box_sink.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+using namespace zembra;
+
+namespace {
+
+// The site file's value of one field of a page.
+QString stored(const QString& sitePath, qint64 artId, const QString& field)
+{
+    auto site = Database::open(sitePath, FileKind::SiteFile);
+    auto row = site->selectFirst("SELECT * FROM Articles WHERE ArtID = ?", {artId});
+    return (*row)->text(field);
+}
+
+int pageCount(const QString& sitePath)
+{
+    auto site = Database::open(sitePath, FileKind::SiteFile);
+    return int(site->select("SELECT ArtID FROM Articles")->size());
+}
+
+} // namespace
+
+class TestPageEditor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folders.emplace();
+        m_boxes.emplace(Answer::Yes);
+        m_runState = RunState();
+        m_sitePath = test::copyTemplate(m_folders->webSites());
+    }
+    void cleanup()
+    {
+        delete m_window;
+        m_boxes.reset();
+        m_folders.reset();
+    }
+
+    void newSiteInvitesThenAddsPagesWithTheirDefaults()
+    {
+        openEditor();
+        QVERIFY(!child<QWidget>("frmPageContent")->isVisible());
+        QVERIFY(child<QLabel>("lblInvitation")->isVisible());
+        QCOMPARE(child<QLabel>("lblInvitation")->text(),
+                 QString("You can create a web page by clicking the add button"));
+        QCOMPARE(child<QAbstractButton>("cmdAdd(1)")->text(), QString("&Add Page"));
+        QVERIFY(child<QAbstractButton>("cmdAdd(1)")->isVisible());
+
+        child<QAbstractButton>("cmdAdd(1)")->click();
+        QVERIFY(child<QWidget>("frmPageContent")->isVisible());
+        QVERIFY(!child<QWidget>("cmdAdd(1)")->isVisible());
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 1"));
+        QCOMPARE(box("txtFields(1)")->text(), QString("Personal"));
+        QCOMPARE(box("txtFields(2)")->text(), QString("Me"));
+        const qint64 first = m_window->session().pages().currentId();
+        for (const auto& [field, value] : {std::pair{"Title", "New Page 1"},
+                                           {"Para", "<BR>"},
+                                           {"Body", "<BR>"},
+                                           {"Image_Align", "Left"},
+                                           {"Image_Size", "Auto"},
+                                           {"Show_Page", "-1"},
+                                           {"AutoIntro", "-1"}})
+            QCOMPARE(stored(m_sitePath, first, field), QString(value));
+
+        // A page added while a Sports page is shown is filed under Sports.
+        box("txtFields(1)")->setText("Sports");
+        child<QAbstractButton>("cmdAdd(0)")->click();
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 2"));
+        QCOMPARE(box("txtFields(1)")->text(), QString("Sports"));
+        QCOMPARE(box("txtFields(2)")->text(), QString("Me"));
+        QCOMPARE(stored(m_sitePath, first, "Category"), QString("Sports"));
+        QCOMPARE(child<QLabel>("navCaption")->text(), QString("2"));
+        QVERIFY(child<QWidget>("frmIntro")->isHidden());
+        QVERIFY(!child<QWidget>("imgImageLeft")->isHidden());
+        QVERIFY(child<QWidget>("imgImageRight")->isHidden());
+    }
+
+    void typedBodyTextIsWrittenOnceWhenTheEditorIsLeft()
+    {
+        addPages(1);
+        auto* body = child<RichTextWidget>("DHTMLBody");
+        body->setFocus();
+        QTRY_VERIFY(body->hasFocus() || body->isAncestorOf(QApplication::focusWidget()));
+        body->evaluate("document.body.focus(); document.execCommand('selectAll'); "
+                       "document.execCommand('insertText', false, 'Hello walkers'); true");
+        QVERIFY(body->isDirty());
+        const int loads = body->loadCount();
+        box("txtFields(3)")->setFocus();
+        QTRY_COMPARE(child<QPlainTextEdit>("txtBodyContentHTML")->toPlainText(), QString("Hello walkers"));
+        QCOMPARE(body->loadCount(), loads);
+        QVERIFY(!body->isDirty());
+        QVERIFY(!m_window->session().gWrittingBodyChange);
+        QCOMPARE(m_window->session().pages().current().text("Body"), QString("Hello walkers"));
+        QVERIFY(m_window->session().pages().saveCurrent());
+        QCOMPARE(stored(m_sitePath, m_window->session().pages().currentId(), "Body"), QString("Hello walkers"));
+    }
+
+    void unsavedEditorTextIsTakenWhenThePageIsLeft()
+    {
+        addPages(2);
+        const qint64 second = m_window->session().pages().currentId();
+        auto* para = child<RichTextWidget>("DHTMLPara");
+        para->evaluate("document.body.innerHTML = 'Short summary'; window.zbrDirty = true; true");
+        child<QAbstractButton>("navFirst")->click();
+        QCOMPARE(stored(m_sitePath, second, "Para"), QString("Short summary"));
+        QCOMPARE(child<QLabel>("navCaption")->text(), QString("1"));
+    }
+
+    void boldOnASelectionChangesTheStoredHtml()
+    {
+        addPages(1);
+        auto* body = child<RichTextWidget>("DHTMLBody");
+        body->evaluate("document.body.innerHTML = 'Walk'; document.execCommand('selectAll'); true");
+        child<QAbstractButton>("btnFormat(5)")->click();
+        QCOMPARE(child<QAbstractButton>("btnFormat(5)")->toolTip(), QString("Bold"));
+        QCOMPARE(m_window->session().pages().current().text("Body").toLower(), QString("<b>walk</b>"));
+        QVERIFY(m_boxes->shown().isEmpty());
+
+        // A table command outside a table is refused with the message.
+        child<QAbstractButton>("btnFormat(15)")->click();
+        QCOMPARE(m_boxes->shown().last().title, QString("Can not perform operation"));
+    }
+
+    void switchesAdviceAndHomePage()
+    {
+        addPages(1);
+        auto* intro = child<QWidget>("frmIntro");
+        child<QAbstractButton>("chkAutoIntro")->click();
+        QVERIFY(!intro->isHidden());
+        QCOMPARE(m_window->session().pages().current().number("AutoIntro"), 0);
+        child<QAbstractButton>("chkAutoIntro")->click();
+        QVERIFY(intro->isHidden());
+
+        auto* navigateBy = child<QComboBox>("cmbFileUnder");
+        navigateBy->setCurrentText("Topic/Subject");
+        QVERIFY(!child<QWidget>("fraTopicAndSubject")->isHidden());
+        QCOMPARE(m_window->session().settings().text("File_Under"), QString("Topic/Subject"));
+        navigateBy->setCurrentText("Page Title");
+        QVERIFY(child<QWidget>("fraTopicAndSubject")->isHidden());
+
+        // The picture advice comes with the first press of the picture button in a run only.
+        FileDialogScript files;
+        const QString advice = "The best alignments to use for images are Left or Right. This advice will appear "
+                               "just once.";
+        child<QAbstractButton>("btnFormat(2)")->click();
+        child<QAbstractButton>("btnFormat(2)")->click();
+        QCOMPARE(m_boxes->shownTexts(), QStringList({advice}));
+        QCOMPARE(files.requests().size(), 2);
+
+        m_boxes->clear();
+        child<QAbstractButton>("chkInclude")->click();
+        child<QAbstractButton>("btnHompage")->click();
+        QVERIFY(m_boxes->shownTexts().first().startsWith("This page is not selected for publish."));
+        child<QAbstractButton>("chkInclude")->click();
+        child<QAbstractButton>("btnHompage")->click();
+        QCOMPARE(m_boxes->shownTexts().last(), QString("The current page has been selected as your site's Homepage."));
+        QCOMPARE(m_window->session().settings().number("Homepage_ArtID"), m_window->session().pages().currentId());
+
+        m_boxes->clear();
+        child<QAbstractButton>("btnChangeOrder")->click();
+        QCOMPARE(m_boxes->shownTexts(), QStringList({"The page order dialog is not available yet."}));
+    }
+
+    void tableInsertion_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("border");
+        QTest::newRow("Yes") << Answer::Yes << "border=\"1\"";
+        QTest::newRow("No") << Answer::No << "border=\"0\"";
+        QTest::newRow("Cancel") << Answer::Cancel << "";
+    }
+    void tableInsertion()
+    {
+        QFETCH(Answer, answer);
+        QFETCH(QString, border);
+        addPages(1);
+        auto* body = child<RichTextWidget>("DHTMLBody");
+        body->setFocus();
+        QTRY_VERIFY(body->isAncestorOf(QApplication::focusWidget()));
+        m_boxes->setNextAnswers({answer});
+        m_boxes->clear();
+        child<QAbstractButton>("btnTable")->click();
+        const QString document = body->documentHtml().toLower();
+        QCOMPARE(m_boxes->shown().first().text, QString("Would you like your table to have borders?"));
+        if (border.isEmpty()) {
+            QVERIFY(!document.contains("<table"));
+            QVERIFY(!child<QWidget>("frmTableButtons")->isVisible());
+            return;
+        }
+        QVERIFY(document.contains(border));
+        QVERIFY(document.contains("<th>heading a</th>"));
+        QVERIFY(child<QWidget>("frmTableButtons")->isVisible());
+        QCOMPARE(m_boxes->shownTexts().last(),
+                 QString("A new table has been added to the bottom of this page. Use the button bar at the bottom "
+                         "to add rows and columns"));
+        // The table reaches the body when the editor is left; then rows can be added.
+        box("txtFields(3)")->setFocus();
+        QTRY_VERIFY(m_window->session().pages().current().text("Body").toLower().contains(border));
+        body->evaluate(
+            "var cell = document.getElementsByTagName('td')[0]; var r = document.createRange(); "
+            "r.selectNodeContents(cell); getSelection().removeAllRanges(); getSelection().addRange(r); true");
+        child<QAbstractButton>("btnFormat(15)")->click();
+        QCOMPARE(m_window->session().pages().current().text("Body").count("<tr", Qt::CaseInsensitive), 4);
+    }
+
+    void fullWindowEditor_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("Save") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void fullWindowEditor()
+    {
+        QFETCH(bool, save);
+        addPages(1);
+        const qint64 page = m_window->session().pages().currentId();
+        const QString edited = "<P ALIGN=CENTER>Hand <i>made</i>\n<BR></P>";
+        bool driven = false;
+        QString caption;
+        QStringList tabCaptions;
+        QString shownHtml;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != "frmWebEdit")
+                return;
+            poll.stop();
+            caption = dialog->windowTitle();
+            auto* tabs = dialog->findChild<QTabWidget*>("tabView");
+            tabCaptions = QStringList{tabs->tabText(0), tabs->tabText(1)};
+            tabs->setCurrentIndex(1);
+            auto* html = dialog->findChild<QPlainTextEdit*>("txtTextField");
+            shownHtml = html->toPlainText();
+            html->setPlainText(edited);
+            dialog->findChild<QAbstractButton*>(save ? "btnSave" : "btnCancel")->click();
+            driven = true;
+        });
+        poll.start(50);
+        child<QAbstractButton>("btnAdvancedEdit(1)")->click();
+        QVERIFY(driven);
+        QCOMPARE(caption, QString("Advanced Edit"));
+        QCOMPARE(tabCaptions, QStringList({"Web View", "HTML view"}));
+        QCOMPARE(shownHtml.toLower(), QString("<br>"));
+        const QString expected = save ? edited : QString("<BR>");
+        QCOMPARE(stored(m_sitePath, page, "Body"), expected);
+        QCOMPARE(child<QPlainTextEdit>("txtBodyContentHTML")->toPlainText(), expected);
+    }
+
+    void deletingPages()
+    {
+        addPages(1);
+        m_boxes->setNextAnswers({Answer::No});
+        child<QAbstractButton>("cmdDelete")->click();
+        QCOMPARE(pageCount(m_sitePath), 1);
+        QCOMPARE(m_boxes->shown().last().text,
+                 QString("Are you sure that you want to delete this page?\n\nThere is no undo. Continue with delete?"));
+        QCOMPARE(m_boxes->shown().last().title, QString("Delete this record"));
+        child<QAbstractButton>("cmdDelete")->click();
+        QCOMPARE(pageCount(m_sitePath), 0);
+        QVERIFY(!child<QWidget>("frmPageContent")->isVisible());
+        QVERIFY(child<QWidget>("cmdAdd(1)")->isVisible());
+    }
+
+    void pageDownAndUpStayAtTheEnds()
+    {
+        addPages(3);
+        QCOMPARE(child<QLabel>("navCaption")->text(), QString("3"));
+        QTest::keyRelease(box("txtFields(3)"), Qt::Key_PageDown);
+        QCOMPARE(child<QLabel>("navCaption")->text(), QString("3"));
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 3"));
+        QTest::keyRelease(box("txtFields(7)"), Qt::Key_PageUp);
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 2"));
+        child<QAbstractButton>("navFirst")->click();
+        QTest::keyRelease(child<QWidget>("cmbImageAlign"), Qt::Key_PageUp);
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 1"));
+    }
+
+    void updateButtonBuildsAndShowsTheHomePage()
+    {
+        addPages(2);
+        // Presses while the build lets window events run: a second build and closing are refused.
+        int pressesDuringBuild = 0;
+        bool closeRefused = false;
+        QTimer::singleShot(0, this, [&] {
+            pressesDuringBuild += m_window->session().gOperationRunning ? 1 : 0;
+            child<QAbstractButton>("btnUpdateWeb")->click();
+            closeRefused = !m_window->close();
+        });
+        m_boxes->clear();
+        QSignalSpy menus(m_window, &PageEditorWindow::mainMenusEnabled);
+        child<QAbstractButton>("btnUpdateWeb")->click();
+        QCOMPARE(pressesDuringBuild, 1);
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.at(0).at(0).toBool(), false);
+        QCOMPARE(menus.at(1).at(0).toBool(), true);
+        QVERIFY(child<QTimer>("tmrClearProgress")->isActive());
+        QVERIFY(closeRefused);
+        QCOMPARE(m_boxes->shownTexts(), QStringList({"Can not close window until operation finished. Click OK"}));
+        QCOMPARE(child<QTabWidget>("tabEditOptions")->currentIndex(), 1);
+        auto* browser = child<QWebEngineView>("WebBrowser1");
+        QVERIFY(browser->isVisible());
+        QTRY_VERIFY(browser->title().endsWith("> New Page 1"));
+        QVERIFY(browser->url().toString().endsWith("/TempInternetFiles/articles/art-1.htm"));
+        QVERIFY(child<QLabel>("lblProgress(0)")->text().startsWith("Done: In "));
+        QCOMPARE(child<QLabel>("lblStatus(0)")->text(), QString());
+        QVERIFY(!m_window->session().gSiteChanged);
+        QVERIFY(!m_window->session().gOperationRunning);
+        QVERIFY(!m_window->session().settings().text("Last_Updated").isEmpty());
+
+        // Back from the page shown to its record.
+        child<QAbstractButton>("navLast")->click();
+        child<QTabWidget>("tabEditOptions")->setCurrentIndex(1);
+        child<QAbstractButton>("btnEditCurrentPage")->click();
+        QCOMPARE(child<QTabWidget>("tabEditOptions")->currentIndex(), 0);
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 1"));
+    }
+
+    void backFromAHighlightPageToTheFirstPageOfItsTopic()
+    {
+        addPages(3);
+        child<QAbstractButton>("navLast")->click();
+        box("txtFields(1)")->setText("Sports");
+        child<QAbstractButton>("navFirst")->click();
+        child<QAbstractButton>("btnEditCurrentPage")->click();
+        QCOMPARE(m_boxes->shownTexts(), QStringList({"Click 'View Entire Site'"}));
+
+        const QString highlight = m_folders->context().TempFolder() + "categories/cat-sports.htm";
+        QDir().mkpath(m_folders->context().TempFolder() + "categories");
+        QFile file(highlight);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>Sports</body></html>");
+        file.close();
+        auto* browser = child<QWebEngineView>("WebBrowser1");
+        browser->setUrl(QUrl::fromLocalFile(highlight));
+        QTRY_VERIFY(!browser->url().isEmpty());
+        m_boxes->setNextAnswers({Answer::No});
+        child<QAbstractButton>("btnEditCurrentPage")->click();
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 1"));
+        child<QTabWidget>("tabEditOptions")->setCurrentIndex(1);
+        child<QAbstractButton>("btnEditCurrentPage")->click();
+        QVERIFY(m_boxes->shownTexts().last().startsWith("This is a category/sub category highlight page. You can"));
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 3"));
+        QCOMPARE(child<QTabWidget>("tabEditOptions")->currentIndex(), 0);
+    }
+
+    void pagePicture_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QSize>("pictureSize");
+        QTest::addColumn<QSize>("shownSize");
+        QTest::addColumn<bool>("tip");
+        QTest::newRow("wide picture squeezed") << "wide photo.jpg" << QSize(400, 50) << QSize(161, 121) << false;
+        QTest::newRow("small picture") << "small.jpg" << QSize(60, 40) << QSize(60, 40) << false;
+        QTest::newRow("bmp") << "photo.bmp" << QSize(30, 30) << QSize(30, 30) << true;
+    }
+    void pagePicture()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QSize, pictureSize);
+        QFETCH(QSize, shownSize);
+        QFETCH(bool, tip);
+        addPages(1);
+        const QString chosen = m_folders->dir.filePath(fileName);
+        QImage picture(pictureSize, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(chosen));
+        FileDialogScript files;
+        files.setNextFileNames({chosen});
+        m_boxes->clear();
+        child<QAbstractButton>("btnSelectPageImage")->click();
+        const QString copy = m_folders->context().LocalImagesFolder() + QString(fileName).replace(' ', '-');
+        QCOMPARE(files.requests().first().filter,
+                 QString("Graphics files (gif, jpg, jpeg, bmp)|*.gif;*.jpg;*.jpeg;*.bmp"));
+        QCOMPARE(box("txtFields(6)")->text(), copy);
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(m_window->session().pages().current().text("Image"), copy);
+        QCOMPARE(child<QLabel>("imgImage")->size(), shownSize);
+        QVERIFY(!child<QLabel>("imgImage")->isHidden());
+        QCOMPARE(!m_boxes->shown().isEmpty(), tip);
+        if (tip)
+            QCOMPARE(m_boxes->shown().first().title, QString("Web Site Tip"));
+    }
+
+private:
+    void openEditor()
+    {
+        auto session = SiteSession::load(m_sitePath, m_runState);
+        QVERIFY(session);
+        m_window = new PageEditorWindow(std::move(*session), 0, m_folders->context(), m_runState);
+        m_window->resize(1000, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+    void addPages(int count)
+    {
+        openEditor();
+        for (int i = 0; i < count; ++i)
+            child<QAbstractButton>("cmdAdd(0)")->click();
+    }
+    template <typename T> T* child(const char* name)
+    {
+        auto* widget = m_window->findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QLineEdit* box(const char* name) { return child<QLineEdit>(name); }
+
+    std::optional<test::ProgramFolders> m_folders;
+    std::optional<MessageBoxScript> m_boxes;
+    RunState m_runState;
+    QString m_sitePath;
+    PageEditorWindow* m_window = nullptr;
+};
+
+QTEST_MAIN(TestPageEditor)
+#include "test_page_editor.moc"
