@@ -17,12 +17,19 @@ QString withTrailingSlash(QString folder)
     return folder;
 }
 
+// The key of the whole list, without its filter.
 QString listKey(const ListSource& source)
 {
     QString key = source.query;
     for (const QVariant& parameter : source.parameters)
         key += QLatin1Char('\x1f') + parameter.toString();
     return key;
+}
+
+// Whether a value reaches SQL as Null: a null variant or a null string.
+bool isNullValue(const QVariant& value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull());
 }
 
 // Pictures go into the build's own folder, emptied at its start, so a plain copy is enough:
@@ -38,6 +45,16 @@ bool copyIntoSite(const QString& from, const QString& to)
 }
 
 } // namespace
+
+QString siteNameKey(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return key;
+}
 
 BuildContext::BuildContext(const SiteSettings& settings,
                            QString tempFolder,
@@ -79,6 +96,8 @@ bool BuildContext::firstReportOf(const QString& sourcePath)
 
 Result<Rows> BuildContext::listRows(const ListSource& source)
 {
+    if (!source.filterColumn.isEmpty())
+        return filteredListRows(source);
     const QString key = listKey(source);
     if (const auto known = m_listRows.constFind(key); known != m_listRows.constEnd())
         return *known;
@@ -93,6 +112,27 @@ Result<Rows> BuildContext::listRows(const ListSource& source)
         return rows.failure();
     m_listRows.insert(key, *rows);
     return rows;
+}
+
+Result<Rows> BuildContext::filteredListRows(const ListSource& source)
+{
+    const QString key = listKey(source) + QLatin1Char('\x1e') + source.filterColumn;
+    auto groups = m_listGroups.find(key);
+    if (groups == m_listGroups.end()) {
+        auto rows = listRows({source.query, source.parameters});
+        if (!rows)
+            return rows.failure();
+        QHash<QString, Rows> byName;
+        for (const Row& row : *rows) {
+            const QVariant value = row.value(source.filterColumn);
+            if (!isNullValue(value))
+                byName[siteNameKey(value.toString())].append(row);
+        }
+        groups = m_listGroups.insert(key, byName);
+    }
+    if (isNullValue(source.filterValue))
+        return Rows();
+    return groups->value(siteNameKey(source.filterValue.toString()));
 }
 
 } // namespace zembra

@@ -12,12 +12,20 @@
 namespace zembra {
 
 // A list the navigation panels show: a stored query's name (List_Categories) or a select
-// statement, with the values its "?" placeholders are bound to.
+// statement, with the values its "?" placeholders are bound to. With a filter column, only
+// the rows whose column holds the filter value, compared as the site file compares names
+// (see siteNameKey; a Null matches nothing): the whole list is then read once per build and
+// shared by every value, instead of one query per value.
 struct ListSource
 {
     QString query;
     QVariantList parameters;
+    QString filterColumn = {};
+    QVariant filterValue = {};
 };
+
+// A Topic or Subject name as the site file compares names: the letter case of A-Z ignored.
+QString siteNameKey(const QString& name);
 
 // What one build of the site shares between the page builders: the open site's live
 // settings, the output folders, where warnings go, the site file the lists are read from,
@@ -76,6 +84,8 @@ public:
     Result<Rows> listRows(const ListSource& source);
 
 private:
+    Result<Rows> filteredListRows(const ListSource& source);
+
     const SiteSettings& m_settings;
     QString m_tempFolder;
     MessageSink& m_messages;
@@ -85,6 +95,7 @@ private:
     QHash<QString, CopyOutcome> m_outcomeBySource;
     QSet<QString> m_reported;
     QHash<QString, Rows> m_listRows;
+    QHash<QString, QHash<QString, Rows>> m_listGroups; // list -> name key -> its rows
 };
 
 } // namespace zembra

@@ -23,12 +23,7 @@ QString nameKey(const QVariant& value)
 {
     if (value.isNull())
         return QStringLiteral("\x01");
-    QString key = value.toString();
-    for (QChar& c : key) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return QStringLiteral("=") + key;
+    return QStringLiteral("=") + siteNameKey(value.toString());
 }
 
 // The entries of every Topic and Subject, read once from Mini_Articles, in its order.

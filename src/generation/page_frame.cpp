@@ -63,7 +63,7 @@ ListSource pageTitleList()
 
 ListSource subjectsOf(const QString& topic)
 {
-    return {QStringLiteral("select * from List_Sections where category=?"), {topic}};
+    return {QStringLiteral("List_Sections"), {}, QStringLiteral("Category"), topic};
 }
 
 QString footBarHTML(const BuildContext& context, const FootBar& bar)

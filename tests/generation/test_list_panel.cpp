@@ -172,6 +172,40 @@ private Q_SLOTS:
         QCOMPARE(*panel, expected);
     }
 
+    // A Topic's Subjects taken from the list read once agree with the query run for that Topic.
+    void filteredList_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two subjects") << "B" << QStringList{"S2", "S3"};
+        QTest::newRow("letter case ignored") << "b" << QStringList{"S2", "S3"};
+        QTest::newRow("hidden pages only") << "D" << QStringList{};
+        QTest::newRow("no such topic") << "Z" << QStringList{};
+        QTest::newRow("blank") << "" << QStringList{};
+        QTest::newRow("null") << QString() << QStringList{};
+    }
+    void filteredList()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QStringList, expected);
+        GenerationFixture fixture;
+        BuildContext context(fixture.settings, fixture.root.path() + "/site", fixture.messages, &*m_site);
+        const auto texts = [](const Rows& rows) {
+            QStringList list;
+            for (const Row& row : rows)
+                list << row.text("Text");
+            return list;
+        };
+        for (int round = 0; round < 2; ++round) { // the second round reads the shared list
+            const auto filtered = context.listRows({"List_Sections", {}, "Category", topic});
+            QVERIFY2(filtered.ok(), qPrintable(filtered.error()));
+            QCOMPARE(texts(*filtered), expected);
+        }
+        const auto queried = context.listRows({Subjects, {topic}});
+        QVERIFY2(queried.ok(), qPrintable(queried.error()));
+        QCOMPARE(texts(*queried), expected);
+    }
+
     void unreadableListsFail()
     {
         GenerationFixture fixture;
