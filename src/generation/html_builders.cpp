@@ -4,9 +4,11 @@
 #include "site_data/settings_strings.h"
 #include "support/paths.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QDir>
+#include <QVarLengthArray>
 
 namespace zembra {
 
@@ -38,18 +40,38 @@ QString imagesAddress(const QString& fileName)
 
 QString Indent_Text(const QString& text, int n)
 {
-    const QString blanks(n, QLatin1Char(' '));
-    QString result;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype lineEnd = text.indexOf(CrLf, start);
-        if (lineEnd < 0) {
-            result += blanks + QStringView(text).mid(start);
+    // Pages nest these blocks many levels deep, so each call copies its text in one pass
+    // into a result of the exact size: the line ends are found first, then the lines copied.
+    const QStringView view(text);
+    const qsizetype size = view.size();
+    QVarLengthArray<qsizetype, 64> lineEnds; // positions of the CR of each CR LF
+    for (qsizetype from = 0; from < size;) {
+        const qsizetype lineFeed = view.indexOf(u'\n', from);
+        if (lineFeed < 0)
             break;
-        }
-        result += blanks + QStringView(text).mid(start, lineEnd - start) + CrLf;
+        if (lineFeed > from && view[lineFeed - 1] == u'\r')
+            lineEnds.append(lineFeed - 1);
+        from = lineFeed + 1;
+    }
+    const qsizetype lastStart = lineEnds.isEmpty() ? 0 : lineEnds.last() + CrLf.size();
+    const qsizetype lines = lineEnds.size() + (lastStart < size ? 1 : 0);
+
+    QString result(size + lines * n, Qt::Uninitialized);
+    QChar* out = result.data();
+    const QChar* in = text.constData();
+    qsizetype start = 0;
+    const auto copyLine = [&](qsizetype end) {
+        for (int i = 0; i < n; ++i)
+            *out++ = u' ';
+        std::copy(in + start, in + end, out);
+        out += end - start;
+    };
+    for (const qsizetype lineEnd : lineEnds) {
+        copyLine(lineEnd + CrLf.size());
         start = lineEnd + CrLf.size();
     }
+    if (start < size)
+        copyLine(size);
     return result;
 }
 

@@ -43,6 +43,7 @@ private Q_SLOTS:
         QTest::newRow("indent ends in break") << Indent_Text("a\r\n", 3) << "   a\r\n";
         QTest::newRow("indent empty lines") << Indent_Text("a\r\n\r\nb", 1) << " a\r\n \r\n b";
         QTest::newRow("indent lone LF is no break") << Indent_Text("a\nb", 1) << " a\nb";
+        QTest::newRow("indent lone CR is no break") << Indent_Text("a\rb\r\r\nc", 1) << " a\rb\r\r\n c";
         QTest::newRow("table") << Table_HTML("", "a\r\nb")
                                << "<TABLE >\r\n <TBODY>\r\n  a\r\n  b\r\n </TBODY>\r\n</TABLE>\r\n";
         QTest::newRow("table body ending in break")
