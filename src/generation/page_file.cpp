@@ -77,27 +77,51 @@ void appendReference(QByteArray& out, char32_t code)
     out.append(';');
 }
 
+bool isSingleByte(char16_t unit)
+{
+    return unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF);
+}
+
+// Appends the character starting at data[i], which is not a single byte of its own; gives
+// how many UTF-16 units it took.
+qsizetype appendSpecial(QByteArray& out, const char16_t* data, qsizetype i, qsizetype length)
+{
+    const char16_t unit = data[i];
+    char32_t code = unit;
+    qsizetype used = 1;
+    if (QChar::isHighSurrogate(unit) && i + 1 < length && QChar::isLowSurrogate(data[i + 1])) {
+        code = QChar::surrogateToUcs4(unit, data[i + 1]);
+        used = 2;
+    } else if (QChar::isSurrogate(unit)) {
+        code = 0xFFFD; // a lone half of a pair names no character
+    }
+    if (const char byte = windows1252High(code); byte != 0)
+        out.append(byte);
+    else
+        appendReference(out, code);
+    return used;
+}
+
 void appendEncoded(QByteArray& out, const QString& text)
 {
     const qsizetype length = text.size();
-    const QChar* data = text.constData();
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t unit = data[i].unicode();
-        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
-            out.append(char(unit));
-            continue;
+    const char16_t* data = QStringView(text).utf16();
+    qsizetype i = 0;
+    while (i < length) {
+        // Runs of characters that are one byte each are copied straight into the buffer.
+        qsizetype runEnd = i;
+        while (runEnd < length && isSingleByte(data[runEnd]))
+            ++runEnd;
+        if (runEnd > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (runEnd - i));
+            char* target = out.data() + at;
+            for (qsizetype k = i; k < runEnd; ++k)
+                *target++ = char(data[k]);
+            i = runEnd;
         }
-        char32_t code = unit;
-        if (QChar::isHighSurrogate(unit) && i + 1 < length && QChar::isLowSurrogate(data[i + 1].unicode())) {
-            code = QChar::surrogateToUcs4(unit, data[i + 1].unicode());
-            ++i;
-        } else if (QChar::isSurrogate(unit)) {
-            code = 0xFFFD; // a lone half of a pair names no character
-        }
-        if (const char byte = windows1252High(code); byte != 0)
-            out.append(byte);
-        else
-            appendReference(out, code);
+        if (i < length)
+            i += appendSpecial(out, data, i, length);
     }
 }
 
@@ -113,7 +137,7 @@ QByteArray EncodePageText(const QString& text)
 
 Status PageFileWriter::writePage(const QString& path, const QString& html)
 {
-    m_buffer.clear();
+    m_buffer.truncate(0); // keeps the buffer's memory for the next page
     if (m_buffer.capacity() < html.size() + 64)
         m_buffer.reserve(html.size() + html.size() / 8 + 64);
     appendEncoded(m_buffer, html);

@@ -22,12 +22,33 @@ private Q_SLOTS:
         QTest::newRow("greek") << QString::fromUtf8("\u03a9") << QByteArray("&#937;");
         QTest::newRow("outside the plane") << QString::fromUtf8("\U0001F600!") << QByteArray("&#128512;!");
         QTest::newRow("c1 control") << QString(QChar(0x81)) << QByteArray("&#129;");
+        QTest::newRow("runs between references") << QString::fromUtf8("a\u00e9\u03a9b\u2013c\u03a9")
+                                                 << QByteArray("a\xe9&#937;b\x96"
+                                                               "c&#937;");
+        QTest::newRow("lone half of a pair") << QString(QChar(0xD800)) + "x" << QByteArray("&#65533;x");
     }
     void encodesPagesInWindows1252()
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QCOMPARE(EncodePageText(text), bytes);
+    }
+
+    // One writer for many pages: each file holds its own page alone, ended by CR LF.
+    void writesPagesOneAfterTheOther()
+    {
+        QTemporaryDir folder;
+        PageFileWriter writer;
+        const QString longPage = QString("<P>") + QString(5000, QChar(0x03a9)) + "</P>";
+        QVERIFY(writer.writePage(folder.filePath("long.htm"), longPage).ok());
+        QVERIFY(writer.writePage(folder.filePath("short.htm"), QString::fromUtf8("caf\u00e9")).ok());
+        QFile shortFile(folder.filePath("short.htm"));
+        QVERIFY(shortFile.open(QIODevice::ReadOnly));
+        QCOMPARE(shortFile.readAll(), QByteArray("caf\xe9\r\n"));
+        QFile longFile(folder.filePath("long.htm"));
+        QVERIFY(longFile.open(QIODevice::ReadOnly));
+        QCOMPARE(longFile.size(), qint64(3 + 5000 * 6 + 4 + 2));
+        QVERIFY(!writer.writePage(folder.filePath("missing/page.htm"), "x").ok());
     }
 
     void namesPageFiles_data()
