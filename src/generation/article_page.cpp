@@ -89,15 +89,19 @@ Article_Page_HTML(BuildContext& context, ArticlePageState& state, const PagePosi
         footStyle.Heading.clear();
         footStyle.Separator = QStringLiteral(" | ");
         footStyle.Font = context.setting(QStringLiteral("CatFontSize"));
-        auto list = byPageTitle
-                        ? List_Panel_HTML(context, footStyle, {QStringLiteral("list_pages"), {}}, title, collapse)
-                        : state.footList.get(topic, [&] {
-                              return List_Panel_HTML(
-                                  context, footStyle, {QStringLiteral("list_categories"), {}}, topic, collapse);
-                          });
-        if (!list)
-            return list.failure();
-        bar = footBarHTML(context, {*list, true});
+        const auto makeBar = [&](const ListSource& source, const QString& current) -> Result<QString> {
+            auto list = List_Panel_HTML(context, footStyle, source, current, collapse);
+            if (!list)
+                return list;
+            return footBarHTML(context, {*list, true});
+        };
+        // The bar of a Topic's pages is the same on each of them.
+        auto footBar = byPageTitle ? makeBar({QStringLiteral("list_pages"), {}}, title) : state.footBar.get(topic, [&] {
+            return makeBar({QStringLiteral("list_categories"), {}}, topic);
+        });
+        if (!footBar)
+            return footBar.failure();
+        bar = *footBar;
     }
 
     if (fileUnderOf(context) == FileUnderNone) {

@@ -25,7 +25,7 @@ struct ArticlePageState
     PreviousPage previous;
     FragmentCache topicPanel;
     FragmentCache subjectPanel;
-    FragmentCache footList;
+    FragmentCache footBar;
     FragmentCache linkRows;
 };
 

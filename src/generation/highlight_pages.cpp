@@ -276,12 +276,15 @@ Result<QString> CatSect_Page_HTML(BuildContext& context,
         footStyle.Heading.clear();
         footStyle.Separator = QStringLiteral(" | ");
         footStyle.Font = context.setting(QStringLiteral("CatFontSize"));
-        auto list = state.footList.get(topic, [&] {
-            return List_Panel_HTML(context, footStyle, topicList(), topic, isChecked(context, AutoCollapse));
+        auto footBar = state.footBar.get(topic, [&]() -> Result<QString> {
+            auto list = List_Panel_HTML(context, footStyle, topicList(), topic, isChecked(context, AutoCollapse));
+            if (!list)
+                return list;
+            return footBarHTML(context, {*list, false});
         });
-        if (!list)
-            return list.failure();
-        bar = footBarHTML(context, {*list, false});
+        if (!footBar)
+            return footBar.failure();
+        bar = *footBar;
     }
 
     QString rows = pageRows(layout, topicFragment, subjectFragment, contentFragment);

@@ -53,7 +53,7 @@ struct HighlightPageState
 {
     FragmentCache topicPanel;
     FragmentCache subjectPanel;
-    FragmentCache footList;
+    FragmentCache footBar;
     FragmentCache linkRows;
 };
 
