@@ -1,5 +1,7 @@
 #include "generation/page_file.h"
 
+#include <cstring>
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -77,6 +79,16 @@ void appendReference(QByteArray& out, char32_t code)
     out.append(';');
 }
 
+// The bits set in four UTF-16 units read as one word when any of them is not ASCII.
+constexpr quint64 NotAsciiBits = 0xFF80FF80FF80FF80ULL;
+
+quint64 wordAt(const char16_t* units)
+{
+    quint64 word;
+    std::memcpy(&word, units, sizeof word);
+    return word;
+}
+
 bool isSingleByte(char16_t unit)
 {
     return unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF);
@@ -110,8 +122,16 @@ void appendEncoded(QByteArray& out, const QString& text)
     while (i < length) {
         // Runs of characters that are one byte each are copied straight into the buffer.
         qsizetype runEnd = i;
-        while (runEnd < length && isSingleByte(data[runEnd]))
-            ++runEnd;
+        for (;;) {
+            // Four ASCII units at a time, the common case.
+            while (runEnd + 4 <= length && (wordAt(data + runEnd) & NotAsciiBits) == 0)
+                runEnd += 4;
+            if (runEnd < length && isSingleByte(data[runEnd])) {
+                ++runEnd;
+                continue;
+            }
+            break;
+        }
         if (runEnd > i) {
             const qsizetype at = out.size();
             out.resize(at + (runEnd - i));
