@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <QDir>
+#include <QHash>
 #include <QVarLengthArray>
 
 namespace zembra {
@@ -121,18 +122,25 @@ int Font_Size_Number(const QString& size)
     return 7;
 }
 
-QString Font_HTML(const QString& fontSettings, const QString& text)
+namespace {
+
+// What Font_HTML puts before and after its text.
+struct FontTags
 {
-    if (fontSettings.isEmpty())
-        return text;
     QString opening;
     QString closing;
+};
+
+FontTags fontTagsFor(const QString& fontSettings)
+{
+    FontTags tags;
+    QString closing;
     if (isTrue(GetKeyValue(fontSettings, QStringLiteral("italic"), QStringLiteral("false")))) {
-        opening += QStringLiteral("<i>");
+        tags.opening += QStringLiteral("<i>");
         closing += QStringLiteral("</i>");
     }
     if (isTrue(GetKeyValue(fontSettings, QStringLiteral("bold"), QStringLiteral("false")))) {
-        opening += QStringLiteral("<b>");
+        tags.opening += QStringLiteral("<b>");
         closing += QStringLiteral("</b>");
     }
     QString attributes =
@@ -143,8 +151,31 @@ QString Font_HTML(const QString& fontSettings, const QString& text)
         attributes += QStringLiteral(" Color=") + colour;
     attributes += QStringLiteral(" Face=\"") +
                   GetKeyValue(fontSettings, QStringLiteral("Face"), QStringLiteral("Arial")) + QStringLiteral("\"");
-    return opening + QStringLiteral("<FONT ") + attributes + QStringLiteral(">") + text + QStringLiteral("</FONT>") +
-           closing;
+    tags.opening += QStringLiteral("<FONT ") + attributes + QStringLiteral(">");
+    tags.closing = QStringLiteral("</FONT>") + closing;
+    return tags;
+}
+
+// A site uses a handful of font settings over and over: each is taken apart once.
+const FontTags& cachedFontTags(const QString& fontSettings)
+{
+    constexpr qsizetype MostSettingsKept = 64;
+    thread_local QHash<QString, FontTags> known;
+    if (const auto found = known.constFind(fontSettings); found != known.constEnd())
+        return *found;
+    if (known.size() >= MostSettingsKept)
+        known.clear();
+    return *known.insert(fontSettings, fontTagsFor(fontSettings));
+}
+
+} // namespace
+
+QString Font_HTML(const QString& fontSettings, const QString& text)
+{
+    if (fontSettings.isEmpty())
+        return text;
+    const FontTags& tags = cachedFontTags(fontSettings);
+    return tags.opening + text + tags.closing;
 }
 
 QString Link_HTML(const BuildContext& context, const QString& fontSettings, const QString& text, const QString& address)
