@@ -63,6 +63,41 @@ BuildContext::BuildContext(const SiteSettings& settings,
     : m_settings(settings), m_tempFolder(withTrailingSlash(std::move(tempFolder))), m_messages(messages), m_site(site)
 {}
 
+void BuildContext::followSettings() const
+{
+    if (m_settingsRevision == m_settings.revision())
+        return;
+    m_settingTexts.clear();
+    m_settingYes.clear();
+    m_otherValues.clear();
+    m_settingsRevision = m_settings.revision();
+}
+
+QString BuildContext::setting(const QString& field) const
+{
+    followSettings();
+    if (const auto known = m_settingTexts.constFind(field); known != m_settingTexts.constEnd())
+        return *known;
+    return *m_settingTexts.insert(field, m_settings.text(field));
+}
+
+bool BuildContext::settingIsYes(const QString& field) const
+{
+    followSettings();
+    if (const auto known = m_settingYes.constFind(field); known != m_settingYes.constEnd())
+        return *known;
+    return *m_settingYes.insert(field, m_settings.yes(field));
+}
+
+QString BuildContext::GetOtherValue(const QString& key, const QString& defaultValue) const
+{
+    followSettings();
+    const QString cacheKey = key + QLatin1Char('\x1f') + defaultValue;
+    if (const auto known = m_otherValues.constFind(cacheKey); known != m_otherValues.constEnd())
+        return *known;
+    return *m_otherValues.insert(cacheKey, m_settings.otherValue(key, defaultValue));
+}
+
 BuildContext::CopyOutcome BuildContext::copyPicture(const QString& sourcePath)
 {
     const QString name = FileNameOf(sourcePath);

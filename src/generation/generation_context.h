@@ -44,12 +44,11 @@ public:
 
     const SiteSettings& settings() const { return m_settings; }
     // A field of the settings row as text ("" when Null).
-    QString setting(const QString& field) const { return m_settings.text(field); }
+    QString setting(const QString& field) const;
+    // A yes/no field of the settings row.
+    bool settingIsYes(const QString& field) const;
     // GetOtherValue: a key of the live Other_Value.
-    QString GetOtherValue(const QString& key, const QString& defaultValue = QString()) const
-    {
-        return m_settings.otherValue(key, defaultValue);
-    }
+    QString GetOtherValue(const QString& key, const QString& defaultValue = QString()) const;
 
     // Ends in "/".
     const QString& tempFolder() const { return m_tempFolder; }
@@ -85,8 +84,15 @@ public:
 
 private:
     Result<Rows> filteredListRows(const ListSource& source);
+    // Empties the settings values kept below when the settings changed since.
+    void followSettings() const;
 
     const SiteSettings& m_settings;
+    // Every page reads the same settings many times: each value is looked up once.
+    mutable quint64 m_settingsRevision = 0;
+    mutable QHash<QString, QString> m_settingTexts;
+    mutable QHash<QString, bool> m_settingYes;
+    mutable QHash<QString, QString> m_otherValues; // key + "\x1f" + default value
     QString m_tempFolder;
     MessageSink& m_messages;
     const Database* m_site;

@@ -62,7 +62,7 @@ Result<QString> List_Panel_HTML(BuildContext& context,
                                                  : Link_HTML(context, style.Font, subText, subRow.text(LinkColumn));
                     subListText += SubEntryIndent + subEntry + style.Separator;
                 }
-                if (subRows->size() == 1 && context.settings().yes(QStringLiteral("Quick_Link"))) {
+                if (subRows->size() == 1 && context.settingIsYes(QStringLiteral("Quick_Link"))) {
                     subListText.clear();
                     entry = selectedEntry;
                 }

@@ -79,13 +79,13 @@ QString footBarHTML(const BuildContext& context, const FootBar& bar)
 Result<QString> linkRowsHTML(BuildContext& context, Panel_Style links)
 {
     QString rows;
-    if (context.settings().yes(QStringLiteral("Show_Ext_Links"))) {
+    if (context.settingIsYes(QStringLiteral("Show_Ext_Links"))) {
         auto panel = List_Panel_HTML(context, links, {QStringLiteral("External_Links"), {}}, QString(), false);
         if (!panel)
             return panel.failure();
         rows += Marker_Links() + Row_HTML(*panel);
     }
-    if (context.settings().yes(QStringLiteral("Show_Email_Links"))) {
+    if (context.settingIsYes(QStringLiteral("Show_Email_Links"))) {
         links.Heading = context.setting(QStringLiteral("Email_Heading"));
         links.Background = context.setting(QStringLiteral("Email_Background"));
         auto panel = List_Panel_HTML(context, links, {QStringLiteral("Contact_Emails"), {}}, QString(), false);

@@ -37,7 +37,7 @@ inline QString fileUnderOf(const BuildContext& context)
 
 inline bool isChecked(const BuildContext& context, const QString& field)
 {
-    return context.settings().yes(field);
+    return context.settingIsYes(field);
 }
 
 } // namespace zembra

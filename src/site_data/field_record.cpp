@@ -1,6 +1,14 @@
 #include "site_data/field_record.h"
 
+#include <atomic>
+
 namespace zembra {
+
+quint64 FieldRecord::nextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 FieldRecord FieldRecord::fromRow(const Row& row)
 {
@@ -34,6 +42,7 @@ void FieldRecord::setValue(const QString& field, const QVariant& value)
         return;
     it->value = value;
     m_changed.insert(key);
+    m_revision = nextRevision();
 }
 
 QStringList FieldRecord::changedFields() const

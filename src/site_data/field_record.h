@@ -32,6 +32,9 @@ public:
     // The fields changed since loading or the last clearChanges(), by their stored names.
     QStringList changedFields() const;
     bool isChanged() const { return !m_changed.isEmpty(); }
+    // Tells one state of the fields from another: it changes with every change of a value,
+    // and records with equal revisions hold equal fields, so readers may keep what they read.
+    quint64 revision() const { return m_revision; }
     void clearChanges() { m_changed.clear(); }
 
     // Writes the changed fields into the row of table whose keyField equals the record's
@@ -44,8 +47,11 @@ private:
         QString name;
         QVariant value;
     };
+    static quint64 nextRevision();
+
     QMap<QString, Field> m_fields; // by lower-case name
     QSet<QString> m_changed;
+    quint64 m_revision = nextRevision();
 };
 
 } // namespace zembra

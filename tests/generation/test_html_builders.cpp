@@ -229,6 +229,26 @@ private Q_SLOTS:
         QCOMPARE(Attribute_HTML(*fixture.context, "MarginHeight", "0"), QString(" MARGINHEIGHT=\"4\" "));
     }
 
+    // The context reads each setting once, yet a changed setting reads as changed.
+    void contextFollowsChangedSettings()
+    {
+        GenerationFixture fixture;
+        fixture.settings.setValue("Site_Name", "Walks");
+        fixture.settings.setYes("Quick_Link", false);
+        const BuildContext& context = *fixture.context;
+        QCOMPARE(context.setting("Site_Name"), QString("Walks"));
+        QCOMPARE(context.GetOtherValue("txtLinkColor", "BLUE"), QString("BLUE"));
+        QVERIFY(!context.settingIsYes("Quick_Link"));
+        fixture.settings.setValue("Site_Name", "Talks");
+        fixture.settings.setOtherValue("txtLinkColor", "green");
+        fixture.settings.setYes("Quick_Link", true);
+        QCOMPARE(context.setting("Site_Name"), QString("Talks"));
+        QCOMPARE(context.GetOtherValue("txtLinkColor", "BLUE"), QString("green"));
+        QVERIFY(context.settingIsYes("Quick_Link"));
+        fixture.settings = SiteSettings();
+        QCOMPARE(context.setting("Site_Name"), QString());
+    }
+
     void documentHeadWithSuffix()
     {
         GenerationFixture fixture;
