@@ -9,7 +9,7 @@
 #include "site_data/settings_strings.h"
 #include "support/trace.h"
 
-#include <QHash>
+#include <optional>
 
 namespace zembra {
 
@@ -26,51 +26,12 @@ QString nameKey(const QVariant& value)
     return QStringLiteral("=") + siteNameKey(value.toString());
 }
 
-// The entries of every Topic and Subject, read once from Mini_Articles, in its order.
-class EntryIndex
+const HighlightEntries& entriesAt(const QHash<QString, HighlightEntries>& map, const QString& key)
 {
-public:
-    static Result<EntryIndex> read(const Database& site)
-    {
-        // Walked row by row: the bodies are needed only until their intro is made.
-        auto rows = PageList::open(site, QStringLiteral("select * from Mini_Articles"));
-        if (!rows)
-            return rows.failure();
-        EntryIndex index;
-        while (true) {
-            auto more = rows->next();
-            if (!more)
-                return more.failure();
-            if (!*more)
-                break;
-            const Row& row = rows->current();
-            const HighlightEntry entry = highlightEntryFrom(row);
-            const QString topic = nameKey(row.value(QStringLiteral("Category")));
-            const QString subject = nameKey(row.value(QStringLiteral("Section")));
-            index.m_byTopic[topic].append(entry);
-            index.m_bySubject[topic + QLatin1Char('\x1F') + subject].append(entry);
-        }
-        return index;
-    }
-
-    // The entries whose Topic (and Subject) equal the given names.
-    const HighlightEntries& of(const QVariant& topic) const { return find(m_byTopic, nameKey(topic)); }
-    const HighlightEntries& of(const QVariant& topic, const QVariant& subject) const
-    {
-        return find(m_bySubject, nameKey(topic) + QLatin1Char('\x1F') + nameKey(subject));
-    }
-
-private:
-    static const HighlightEntries& find(const QHash<QString, HighlightEntries>& map, const QString& key)
-    {
-        static const HighlightEntries none;
-        const auto found = map.constFind(key);
-        return found == map.constEnd() ? none : *found;
-    }
-
-    QHash<QString, HighlightEntries> m_byTopic;
-    QHash<QString, HighlightEntries> m_bySubject;
-};
+    static const HighlightEntries none;
+    const auto found = map.constFind(key);
+    return found == map.constEnd() ? none : *found;
+}
 
 QString entryPicture(BuildContext& context, const HighlightEntry& entry)
 {
@@ -110,7 +71,7 @@ QString pageRows(const QString& layout, const QString& topic, const QString& sub
 Status writeHighlightPages(BuildContext& context,
                            PageFileWriter& writer,
                            const ProgressCallback& status,
-                           const EntryIndex& index,
+                           const HighlightIndex& index,
                            HighlightKind kind,
                            const QString& filter)
 {
@@ -150,7 +111,9 @@ HighlightEntry highlightEntryFrom(const Row& row)
     entry.category = row.text(QStringLiteral("Category"));
     entry.section = row.text(QStringLiteral("Section"));
     entry.title = row.text(QStringLiteral("Title"));
-    entry.link = row.text(QStringLiteral("link"));
+    entry.link = row.has(QStringLiteral("link"))
+                     ? row.text(QStringLiteral("link"))
+                     : QStringLiteral("../articles/art-") + row.text(QStringLiteral("ArtID")) + QStringLiteral(".htm");
     entry.autointro = row.yes(QStringLiteral("autointro"));
     entry.image = row.value(QStringLiteral("Image"));
     entry.imageSize = row.text(QStringLiteral("image_size"));
@@ -168,6 +131,43 @@ HighlightEntry highlightEntryFrom(const Row& row)
         entry.intro = row.text(QStringLiteral("Para"));
     }
     return entry;
+}
+
+Result<HighlightIndex> HighlightIndex::read(const Database& site)
+{
+    // Walked row by row: the bodies are needed only until their intro is made.
+    auto rows = PageList::open(site, QStringLiteral("select * from Mini_Articles"));
+    if (!rows)
+        return rows.failure();
+    HighlightIndex index;
+    while (true) {
+        auto more = rows->next();
+        if (!more)
+            return more.failure();
+        if (!*more)
+            break;
+        index.add(rows->current());
+    }
+    return index;
+}
+
+void HighlightIndex::add(const Row& page)
+{
+    const HighlightEntry entry = highlightEntryFrom(page);
+    const QString topic = nameKey(page.value(QStringLiteral("Category")));
+    const QString subject = nameKey(page.value(QStringLiteral("Section")));
+    m_byTopic[topic].append(entry);
+    m_bySubject[topic + QLatin1Char('\x1F') + subject].append(entry);
+}
+
+const HighlightEntries& HighlightIndex::of(const QVariant& topic) const
+{
+    return entriesAt(m_byTopic, nameKey(topic));
+}
+
+const HighlightEntries& HighlightIndex::of(const QVariant& topic, const QVariant& subject) const
+{
+    return entriesAt(m_bySubject, nameKey(topic) + QLatin1Char('\x1F') + nameKey(subject));
 }
 
 QString Highlight_Entry_HTML(BuildContext& context, const QString& fontSettings, const HighlightEntry& entry, int n)
@@ -299,19 +299,27 @@ Result<QString> CatSect_Page_HTML(BuildContext& context,
                          bar);
 }
 
-Status Create_All_CatSect_Pages(BuildContext& context, PageFileWriter& writer, const ProgressCallback& status)
+Status Create_All_CatSect_Pages(BuildContext& context,
+                                PageFileWriter& writer,
+                                const ProgressCallback& status,
+                                const HighlightIndex* gathered)
 {
     TraceProc(QStringLiteral("Create_All_CatSect_Pages, BuildCategories, Module"));
     if (!context.site())
         return Failure{QStringLiteral("The highlight pages need the site file.")};
-    auto index = EntryIndex::read(*context.site());
-    if (!index)
-        return index.failure();
+    std::optional<HighlightIndex> read;
+    if (!gathered) {
+        auto index = HighlightIndex::read(*context.site());
+        if (!index)
+            return index.failure();
+        read = std::move(*index);
+    }
+    const HighlightIndex& index = gathered ? *gathered : *read;
     // With Quick Link, a Topic or Subject holding a single page links straight to it.
     const QString filter = isChecked(context, QuickLink) ? QStringLiteral(" where MultiPage=-1") : QString();
-    if (auto written = writeHighlightPages(context, writer, status, *index, HighlightKind::Topic, filter); !written)
+    if (auto written = writeHighlightPages(context, writer, status, index, HighlightKind::Topic, filter); !written)
         return written;
-    return writeHighlightPages(context, writer, status, *index, HighlightKind::Subject, filter);
+    return writeHighlightPages(context, writer, status, index, HighlightKind::Subject, filter);
 }
 
 } // namespace zembra

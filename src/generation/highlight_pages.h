@@ -4,6 +4,7 @@
 #include "generation/page_frame.h"
 #include "support/progress.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -27,8 +28,28 @@ struct HighlightEntry
 };
 using HighlightEntries = QList<HighlightEntry>;
 
-// An entry made from a row of Mini_Articles.
+// An entry made from a row of Mini_Articles, or of Pages_Article (its link made from its ArtID).
 HighlightEntry highlightEntryFrom(const Row& row);
+
+// The entries of every Topic and Subject, in the order of the published pages.
+class HighlightIndex
+{
+public:
+    // Reads every published page from Mini_Articles.
+    static Result<HighlightIndex> read(const Database& site);
+
+    // Adds the entry of the next published page, in Mini_Articles' order.
+    void add(const Row& page);
+
+    // The entries whose Topic (and Subject) equal the given names, the letter case of A-Z
+    // ignored; Null names match each other.
+    const HighlightEntries& of(const QVariant& topic) const;
+    const HighlightEntries& of(const QVariant& topic, const QVariant& subject) const;
+
+private:
+    QHash<QString, HighlightEntries> m_byTopic;
+    QHash<QString, HighlightEntries> m_bySubject;
+};
 
 // One entry: its title linked to the page, its picture (for the first ten entries only),
 // its intro and a "more..." link. n counts the entries of the page from 1.
@@ -68,8 +89,12 @@ Result<QString> CatSect_Page_HTML(BuildContext& context,
 
 // Writes a highlight page for every Topic and every Subject that holds published pages
 // (with Quick Link on, only for those holding more than one). status receives
-// "Creating Topic Highlights '<Topic>'" and the like.
+// "Creating Topic Highlights '<Topic>'" and the like. index: the entries gathered while the
+// article pages were written; without it they are read from the site file.
 class PageFileWriter;
-Status Create_All_CatSect_Pages(BuildContext& context, PageFileWriter& writer, const ProgressCallback& status);
+Status Create_All_CatSect_Pages(BuildContext& context,
+                                PageFileWriter& writer,
+                                const ProgressCallback& status,
+                                const HighlightIndex* index = nullptr);
 
 } // namespace zembra

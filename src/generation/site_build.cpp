@@ -137,10 +137,14 @@ Status CreateAllPages(SiteSession& session,
     BuildContext buildContext(session.settings(), tempFolder, messages, &session.database());
     buildContext.setPictureFolder(context.LocalImagesFolder());
     PageFileWriter writer;
-    if (auto written = Create_All_Article_Pages(session, buildContext, writer, status); !written)
+    const bool withHighlights = fileUnderOf(buildContext) == FileUnderTopicSubject;
+    HighlightIndex highlights;
+    if (auto written =
+            Create_All_Article_Pages(session, buildContext, writer, status, withHighlights ? &highlights : nullptr);
+        !written)
         return written;
-    if (fileUnderOf(buildContext) == FileUnderTopicSubject) {
-        if (auto written = Create_All_CatSect_Pages(buildContext, writer, status); !written)
+    if (withHighlights) {
+        if (auto written = Create_All_CatSect_Pages(buildContext, writer, status, &highlights); !written)
             return written;
     }
     copySettingPicture(buildContext, context.programFolder() + QStringLiteral("/zbr_logo.gif"));
@@ -155,10 +159,13 @@ Status CreateAllPages(SiteSession& session,
 Status Create_All_Article_Pages(SiteSession& session,
                                 BuildContext& buildContext,
                                 PageFileWriter& writer,
-                                const ProgressCallback& status)
+                                const ProgressCallback& status,
+                                HighlightIndex* highlights)
 {
     TraceProc(QStringLiteral("Create_All_Article_Pages, BuildArticles, Module"));
     const QString fileUnder = fileUnderOf(buildContext);
+    if (fileUnder != FileUnderTopicSubject)
+        highlights = nullptr; // the build list is in another order
     const QString sql = fileUnder == FileUnderPageTitle || fileUnder == FileUnderNone
                             ? QStringLiteral("select * from Pages_Article order by pageorder desc")
                             : QStringLiteral("select * from Pages_Article");
@@ -190,6 +197,8 @@ Status Create_All_Article_Pages(SiteSession& session,
         const QString path = buildContext.tempFolder() + ArticleFileName(page.number(QStringLiteral("ArtID")));
         if (auto saved = writer.writePage(path, html->html); !saved)
             return saved;
+        if (highlights)
+            highlights->add(page);
         ++written;
     }
     return {};

@@ -69,11 +69,15 @@ Status CreateAllPages(SiteSession& session,
                       const ProgressCallback& status);
 
 // One file per published page, articles/art-<ArtID>.htm, in the order of the build list
-// (descending page order when navigated by page title).
+// (descending page order when navigated by page title). highlights, when given, gathers the
+// entries of the highlight pages from the same walk (navigated by "Topic/Subject" only,
+// where the build list is in Mini_Articles' order).
+class HighlightIndex;
 Status Create_All_Article_Pages(SiteSession& session,
                                 BuildContext& buildContext,
                                 PageFileWriter& writer,
-                                const ProgressCallback& status);
+                                const ProgressCallback& status,
+                                HighlightIndex* highlights = nullptr);
 
 // Index.htm in the generated site's folder, forwarding to the address (the home page's
 // relative address), with the hit-counter script in its head. Gives the file's path, or ""

@@ -68,6 +68,41 @@ private Q_SLOTS:
     }
 
     // An entry with its picture, then the same entry past the tenth, which has none.
+    // The entries gathered while the article pages are written are those Mini_Articles lists:
+    // same pages, same order, same links and intros, Topics matched without letter case.
+    void gathersHighlightEntriesFromThePageList()
+    {
+        test::BuildFixture fixture;
+        fixture.addPage({{"Title", "One"}, {"Category", "Walks"}, {"Section", "Hills"}});
+        fixture.addPage({{"Title", "Two"},
+                         {"Category", "walks"},
+                         {"Section", "Dales"},
+                         {"AutoIntro", -1},
+                         {"Body", "<P>A <img src=\"file:///x/p.gif\"> walk.</P> More."}});
+        fixture.addPage({{"Title", "Three"}, {"Category", "Runs"}, {"Section", QVariant()}});
+        fixture.addPage({{"Title", "Hidden"}, {"Category", "Walks"}, {"Show_Page", 0}});
+        QVERIFY(fixture.session().Refresh_Order_Numbers().ok());
+        auto read = HighlightIndex::read(fixture.site());
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        auto pages = fixture.site().select("select * from Pages_Article");
+        QVERIFY2(pages.ok(), qPrintable(pages.error()));
+        HighlightIndex gathered;
+        for (const Row& page : *pages)
+            gathered.add(page);
+        const auto describe = [](const HighlightEntries& entries) {
+            QStringList lines;
+            for (const HighlightEntry& entry : entries)
+                lines << QStringList{entry.title, entry.link, entry.intro, entry.bodyPictureSource}.join('|');
+            return lines;
+        };
+        QCOMPARE(describe(gathered.of("WALKS")).size(), 2);
+        QVERIFY(describe(gathered.of("Walks")).join(' ').contains("file:///x/p.gif"));
+        for (const QVariant& topic : {QVariant("Walks"), QVariant("Runs"), QVariant("None")})
+            QCOMPARE(describe(gathered.of(topic)), describe(read->of(topic)));
+        QCOMPARE(describe(gathered.of("Runs", QVariant())), describe(read->of("Runs", QVariant())));
+        QCOMPARE(describe(gathered.of("walks", "dales")), describe(read->of("Walks", "Dales")));
+    }
+
     void writesAHighlightEntry()
     {
         test::BuildFixture fixture;

@@ -352,7 +352,7 @@ private Q_SLOTS:
             QFile blocker(fixture.tempFolder() + "articles"); // a file where the folder belongs
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         } else {
-            fixture.run("DROP VIEW Mini_Articles");
+            fixture.run("DROP VIEW Pages_Section");
         }
         fixture.session().gSiteChanged = true;
         const ViewResult result = fixture.view();
