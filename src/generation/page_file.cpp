@@ -1,9 +1,8 @@
 #include "generation/page_file.h"
 
-#include <cstring>
-
 #include <QFile>
 #include <QSaveFile>
+#include <QtEndian>
 
 namespace zembra {
 
@@ -79,14 +78,21 @@ void appendReference(QByteArray& out, char32_t code)
     out.append(';');
 }
 
-// The bits set in four UTF-16 units read as one word when any of them is not ASCII.
+// The bits set in four UTF-16 units, read as one little-endian word, when any of them is
+// not ASCII.
 constexpr quint64 NotAsciiBits = 0xFF80FF80FF80FF80ULL;
 
 quint64 wordAt(const char16_t* units)
 {
-    quint64 word;
-    std::memcpy(&word, units, sizeof word);
-    return word;
+    return qFromLittleEndian<quint64>(units);
+}
+
+// The four bytes of four ASCII units in a word, in the units' order.
+void putAsciiWord(char* target, quint64 word)
+{
+    const auto bytes =
+        quint32((word & 0xFF) | ((word >> 8) & 0xFF00) | ((word >> 16) & 0xFF0000) | ((word >> 24) & 0xFF000000));
+    qToLittleEndian(bytes, target);
 }
 
 bool isSingleByte(char16_t unit)
@@ -118,31 +124,34 @@ void appendEncoded(QByteArray& out, const QString& text)
 {
     const qsizetype length = text.size();
     const char16_t* data = QStringView(text).utf16();
+    // Room for one byte per unit; a character written as a reference makes more room.
+    qsizetype written = out.size();
+    out.resize(written + length);
+    char* target = out.data() + written;
     qsizetype i = 0;
     while (i < length) {
-        // Runs of characters that are one byte each are copied straight into the buffer.
-        qsizetype runEnd = i;
-        for (;;) {
-            // Four ASCII units at a time, the common case.
-            while (runEnd + 4 <= length && (wordAt(data + runEnd) & NotAsciiBits) == 0)
-                runEnd += 4;
-            if (runEnd < length && isSingleByte(data[runEnd])) {
-                ++runEnd;
-                continue;
-            }
+        // Four ASCII units at a time, the common case.
+        while (i + 4 <= length) {
+            const quint64 word = wordAt(data + i);
+            if ((word & NotAsciiBits) != 0)
+                break;
+            putAsciiWord(target, word);
+            target += 4;
+            i += 4;
+        }
+        if (i == length)
             break;
+        if (isSingleByte(data[i])) {
+            *target++ = char(data[i++]);
+            continue;
         }
-        if (runEnd > i) {
-            const qsizetype at = out.size();
-            out.resize(at + (runEnd - i));
-            char* target = out.data() + at;
-            for (qsizetype k = i; k < runEnd; ++k)
-                *target++ = char(data[k]);
-            i = runEnd;
-        }
-        if (i < length)
-            i += appendSpecial(out, data, i, length);
+        out.truncate(target - out.constData());
+        i += appendSpecial(out, data, i, length);
+        written = out.size();
+        out.resize(written + (length - i));
+        target = out.data() + written;
     }
+    out.truncate(target - out.constData());
 }
 
 } // namespace
