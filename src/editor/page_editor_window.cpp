@@ -399,6 +399,17 @@ void PageEditorWindow::handleFormatCommand(EditCommand command)
     m_DHTMLBody->markClean();
 }
 
+void PageEditorWindow::ShowPageContent()
+{
+    m_tabEditOptions->setCurrentIndex(0);
+}
+
+void PageEditorWindow::FindText()
+{
+    ShowPageContent();
+    m_DHTMLBody->ExecCommand(EditCommand::FindText);
+}
+
 void PageEditorWindow::insertTable()
 {
     const Answer answer = m_messages.ask(QStringLiteral("Would you like your table to have borders?"),
