@@ -113,18 +113,18 @@ void ZBRWindow::connectCommands()
     connect(m_ui->mnuBackgrounds, &QAction::triggered, this, &ZBRWindow::onlineBackgroundsRequested);
     connect(m_ui->mnuexit, &QAction::triggered, this, &ZBRWindow::handleExit);
     connect(m_ui->mnuAbout, &QAction::triggered, this, &ZBRWindow::handleAbout);
+    connect(m_ui->mnuPageContent, &QAction::triggered, this, &ZBRWindow::editPagesRequested);
+    connect(m_ui->mnuEditFind, &QAction::triggered, this, &ZBRWindow::findTextRequested);
+    connect(m_ui->mnuViewSite, &QAction::triggered, this, &ZBRWindow::viewSiteRequested);
 }
 
 // The commands whose windows are not part of the program yet say so.
 void ZBRWindow::connectNotYetAvailable()
 {
     const QList<QAction*> pending{m_ui->mnuImportImages,
-                                  m_ui->mnuPageContent,
-                                  m_ui->mnuEditFind,
                                   m_ui->mnuPageOrder,
                                   m_ui->mnuViewOptions,
                                   m_ui->mnuPreviewPage,
-                                  m_ui->mnuViewSite,
                                   m_ui->mnuOptions,
                                   m_ui->mnuLayoutSettings,
                                   m_ui->mnuLinks,

@@ -49,6 +49,10 @@ Q_SIGNALS:
     void tutorialRequested();
     void onlineImagesRequested();
     void onlineBackgroundsRequested();
+    // Commands of the open site's page editor.
+    void editPagesRequested();
+    void findTextRequested();
+    void viewSiteRequested();
 
 protected:
     // Closing the window closes the document first and stays open when it refuses; then the

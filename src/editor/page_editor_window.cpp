@@ -153,9 +153,12 @@ void PageEditorWindow::connectControls()
                                                     {m_imageStrap, QStringLiteral("Image_Strap")}};
     for (const auto& [box, field] : boxes) {
         const QString name = field;
-        connect(box, &QLineEdit::textChanged, this, [this, name](const QString& text) {
+        // An emptied Topic or Subject is stored as Null: the generator reads Null as
+        // "not filed there".
+        const bool emptyIsNull = field == Category || field == Section;
+        connect(box, &QLineEdit::textChanged, this, [this, name, emptyIsNull](const QString& text) {
             showAlignmentSketch();
-            writeField(name, text);
+            writeField(name, emptyIsNull && text.isEmpty() ? QVariant() : QVariant(text));
         });
         if (box != m_image)
             box->installEventFilter(this);
@@ -397,6 +400,17 @@ void PageEditorWindow::handleFormatCommand(EditCommand command)
     m_DHTMLBody->waitWhileBusy();
     setBodyFieldFromEditor(EditorFieldText(m_DHTMLBody->documentHtml()));
     m_DHTMLBody->markClean();
+}
+
+void PageEditorWindow::ShowPageContent()
+{
+    m_tabEditOptions->setCurrentIndex(0);
+}
+
+void PageEditorWindow::FindText()
+{
+    ShowPageContent();
+    m_DHTMLBody->ExecCommand(EditCommand::FindText);
 }
 
 void PageEditorWindow::insertTable()

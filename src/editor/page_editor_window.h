@@ -58,6 +58,10 @@ public:
     // Builds the site and shows its home page on the View Site tab (that tab is opened
     // unless keepTab). Refused while an operation runs.
     void ViewSite(bool keepTab = false);
+    // Shows the "Page Content" tab (Edit Pages).
+    void ShowPageContent();
+    // Shows the "Page Content" tab and runs the body editor's find (Find Text).
+    void FindText();
     // Full-window editing of the current page's Body (or Para).
     void AdvancedEdit(bool body);
     // Page Down (34) and Page Up (33) move through the pages; other keys do nothing.

@@ -53,6 +53,25 @@ ZembraApplication::ZembraApplication(ProgramContext context, QString commandLine
     connect(m_mainWindow.get(), &ZBRWindow::onlineBackgroundsRequested, this, [this] {
         openOnlineAddress(OnlineBackgroundsAddress);
     });
+    connectEditorCommands();
+}
+
+// The Edit and View commands act on the open site's page editor (they are enabled only
+// while one is open).
+void ZembraApplication::connectEditorCommands()
+{
+    connect(m_mainWindow.get(), &ZBRWindow::editPagesRequested, this, [this] {
+        if (m_document)
+            m_document->ShowPageContent();
+    });
+    connect(m_mainWindow.get(), &ZBRWindow::findTextRequested, this, [this] {
+        if (m_document)
+            m_document->FindText();
+    });
+    connect(m_mainWindow.get(), &ZBRWindow::viewSiteRequested, this, [this] {
+        if (m_document)
+            m_document->ViewSite();
+    });
 }
 
 ZembraApplication::~ZembraApplication()

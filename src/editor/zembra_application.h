@@ -62,6 +62,7 @@ private:
     void refreshMenus();
     void handleStartup(bool quickOpen);
     void openOnlineAddress(const QString& address);
+    void connectEditorCommands();
 
     ProgramContext m_context;
     QString m_commandLine;

@@ -172,6 +172,7 @@ const HighlightEntries& HighlightIndex::of(const QVariant& topic, const QVariant
 
 QString Highlight_Entry_HTML(BuildContext& context, const QString& fontSettings, const HighlightEntry& entry, int n)
 {
+    context.pageTitle = entry.title; // a missing picture is reported with its page's title
     const QString picture = n <= EntriesWithPicture ? entryPicture(context, entry) : QString();
     const QString title = Table_HTML(
         QStringLiteral("vspace=20"),

@@ -20,9 +20,4 @@ QString SubjectFileName(const QString& subject)
     return SubjectsFolderName + QStringLiteral("/sect-") + Safe_Chars(subject).toLower() + QStringLiteral(".htm");
 }
 
-QString WithSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 } // namespace zembra

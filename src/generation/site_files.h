@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/paths.h"
+
 #include <QString>
 
 // Where the build writes each page of the generated site. The folder names are lower case:
@@ -19,8 +21,5 @@ QString ArticleFileName(qint64 artId);
 QString TopicFileName(const QString& topic);
 // "sections/sect-<subject>.htm", from the Subject alone.
 QString SubjectFileName(const QString& subject);
-
-// The folder with a trailing "/".
-QString WithSlash(const QString& folder);
 
 } // namespace zembra

@@ -10,13 +10,6 @@ namespace zembra {
 
 namespace {
 
-QString withSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 QString configuredBaseFolder(const QString& configPath)
 {
     auto config = Database::open(configPath, FileKind::Configuration, Database::Access::ReadOnly);
@@ -74,12 +67,12 @@ ProgramContext::ProgramContext(QString programFolder, QString homeFolder) : m_pr
     while (m_programFolder.size() > 1 && m_programFolder.endsWith(QLatin1Char('/')))
         m_programFolder.chop(1);
     const QString configured = configuredBaseFolder(ConfigPath());
-    m_baseFolder = withSlash(configured.isEmpty() ? withSlash(homeFolder) + QStringLiteral("Zembra") : configured);
+    m_baseFolder = WithSlash(configured.isEmpty() ? WithSlash(homeFolder) + QStringLiteral("Zembra") : configured);
 }
 
 QString ProgramContext::TempFolder() const
 {
-    return m_tempFolder.isEmpty() ? m_baseFolder + QStringLiteral("TempInternetFiles/") : withSlash(m_tempFolder);
+    return m_tempFolder.isEmpty() ? m_baseFolder + QStringLiteral("TempInternetFiles/") : WithSlash(m_tempFolder);
 }
 
 Result<StartupAction> InitialiseWebEngine(ProgramContext& context, const QString& commandLine)
@@ -121,7 +114,7 @@ Status PrepareOutputFolders(const QString& baseFolder, const QString& tempFolder
                                 QStringLiteral("articles"),
                                 QStringLiteral("sections"),
                                 QStringLiteral("categories")}) {
-        const QString folder = withSlash(tempFolder) + name;
+        const QString folder = WithSlash(tempFolder) + name;
         if (auto made = EnsureFolder(folder); !made)
             return made;
         ClearFolder(folder);

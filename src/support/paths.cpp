@@ -65,4 +65,9 @@ QString ToFileUrl(const QString& pathOrAddress)
     return QUrl::fromLocalFile(QLatin1Char('/') + path).toString();
 }
 
+QString WithSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
 } // namespace zembra

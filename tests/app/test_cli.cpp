@@ -1,3 +1,4 @@
+#include "common/cli_process.h"
 #include "common/site_fixture.h"
 
 #include <QProcess>
@@ -8,16 +9,9 @@ using namespace zembra;
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // Runs zembra-cli from a copy of the program folder, so that nothing the command writes
 // beside the program (the recent-sites list) reaches build/bin.
-Run runCli(const QStringList& arguments, const QString& home = QString())
+test::CliRun runCli(const QStringList& arguments, const QString& home = QString())
 {
     static QTemporaryDir program;
     static const bool copied = [] {
@@ -25,21 +19,7 @@ Run runCli(const QStringList& arguments, const QString& home = QString())
         return true;
     }();
     Q_UNUSED(copied);
-    QProcess process;
-    if (!home.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home);
-        process.setProcessEnvironment(environment);
-    }
-    process.start(program.path() + "/zembra-cli", arguments);
-    process.closeWriteChannel();
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return test::runZembraCli(program.path(), arguments, home);
 }
 
 } // namespace
@@ -62,7 +42,7 @@ private Q_SLOTS:
                                   "Homepage_ArtID = ?",
                                   {home}));
         }
-        const Run run = runCli({"info", path});
+        const test::CliRun run = runCli({"info", path});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("Format version: 4.00\n"), qPrintable(run.out));
         QVERIFY(run.out.contains("Pages:          2\n"));
@@ -75,13 +55,13 @@ private Q_SLOTS:
     void newCreatesASiteFromTheTemplate()
     {
         const QString chosen = m_dir.filePath("Walking Club");
-        const Run run = runCli({"new", chosen}, m_dir.path()); // working folders go to a temporary home
+        const test::CliRun run = runCli({"new", chosen}, m_dir.path()); // working folders go to a temporary home
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.contains(chosen + ".ZBS"));
-        const Run info = runCli({"info", chosen + ".ZBS"});
+        const test::CliRun info = runCli({"info", chosen + ".ZBS"});
         QCOMPARE(info.exitCode, 0);
         QVERIFY(info.out.contains("Pages:          0\n"));
-        const Run again = runCli({"new", chosen + ".ZBS"});
+        const test::CliRun again = runCli({"new", chosen + ".ZBS"});
         QCOMPARE(again.exitCode, 1);
         QVERIFY(again.err.contains("This file already exists."));
     }
@@ -116,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Run run = runCli(arguments);
+        const test::CliRun run = runCli(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }

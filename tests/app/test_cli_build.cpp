@@ -1,3 +1,4 @@
+#include "common/cli_process.h"
 #include "common/site_fixture.h"
 
 #include <QDirIterator>
@@ -9,31 +10,6 @@
 using namespace zembra;
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs zembra-cli from a copy of the program folder, with a home folder of the test's own.
-Run runCli(const QString& program, const QString& home, const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    process.setProcessEnvironment(environment);
-    process.start(program + "/zembra-cli", arguments);
-    process.closeWriteChannel();
-    Run run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 // Every address in an HREF, SRC or REFRESH URL of the site's pages that points inside the
 // site and names no file there.
@@ -91,7 +67,8 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(m_program.filePath("Demo.zbs"), site));
         QFile::setPermissions(site, QFile::ReadOwner | QFile::WriteOwner);
         const QString output = dir.filePath("out");
-        const Run run = runCli(m_program.path(), dir.filePath("home"), {"build", site, "--output", output});
+        const test::CliRun run =
+            test::runZembraCli(m_program.path(), {"build", site, "--output", output}, dir.filePath("home"));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(run.out.startsWith("Updating site, please wait ...\n"));
         QVERIFY(run.out.contains(QRegularExpression("\nDone: In \\d+ seconds\n")));
@@ -112,7 +89,7 @@ private Q_SLOTS:
             auto database = Database::open(site, FileKind::SiteFile);
             test::addPage(*database, {{"Title", "Home"}, {"Category", "Club"}, {"Section", "News"}});
         }
-        const Run run = runCli(m_program.path(), dir.filePath("home"), {"build", site});
+        const test::CliRun run = test::runZembraCli(m_program.path(), {"build", site}, dir.filePath("home"));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         const QString folder = dir.filePath("home/Zembra/TempInternetFiles/");
         QVERIFY(QFile::exists(folder + "articles/art-1.htm"));
@@ -137,7 +114,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QTemporaryDir dir;
         arguments.replaceInStrings("SITE", test::copyTemplate(dir.path(), "empty.zbs"));
-        const Run run = runCli(m_program.path(), dir.filePath("home"), arguments);
+        const test::CliRun run = test::runZembraCli(m_program.path(), arguments, dir.filePath("home"));
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!run.out.contains("Done"));

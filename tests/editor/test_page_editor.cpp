@@ -95,6 +95,14 @@ private Q_SLOTS:
         QVERIFY(child<QWidget>("frmIntro")->isHidden());
         QVERIFY(!child<QWidget>("imgImageLeft")->isHidden());
         QVERIFY(child<QWidget>("imgImageRight")->isHidden());
+
+        // An emptied Subject is stored as Null ("not filed under a Subject").
+        const qint64 second = m_window->session().pages().currentId();
+        box("txtFields(2)")->setText("");
+        child<QAbstractButton>("navFirst")->click();
+        auto site = Database::open(m_sitePath, FileKind::SiteFile);
+        auto row = site->selectFirst("SELECT Section IS NULL AS Unfiled FROM Articles WHERE ArtID = ?", {second});
+        QCOMPARE((*row)->text("Unfiled"), QString("1"));
     }
 
     void typedBodyTextIsWrittenOnceWhenTheEditorIsLeft()

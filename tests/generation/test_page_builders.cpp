@@ -145,6 +145,12 @@ private Q_SLOTS:
         QCOMPARE(Highlight_Entry_HTML(context, QString(), entry, 10), title + pictureBlock + end);
         QVERIFY(QFile::exists(fixture.tempFolder() + "images/p.gif"));
         QCOMPARE(Highlight_Entry_HTML(context, QString(), entry, 11), title + end);
+
+        // A missing picture keeps its tag and is reported with the title of the page it belongs to.
+        entry.image = QString(fixture.folder() + "/gone.gif");
+        QVERIFY(Highlight_Entry_HTML(context, QString(), entry, 1).contains("<IMG  SRC='../images/gone.gif'>"));
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QVERIFY(fixture.messages.shown().first().text.contains("\r\nfrom page 'T'\r\n"));
     }
 };
 

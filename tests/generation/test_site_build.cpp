@@ -1,5 +1,6 @@
 #include "build_fixture.h"
 #include "generation/generation_context.h"
+#include "generation_fixture.h"
 #include "support/dates.h"
 
 #include <QTest>
@@ -159,6 +160,245 @@ private Q_SLOTS:
         }
     }
 
+    // Single fragments of article and highlight pages, in a site whose Topic Walks holds the
+    // pages First (Subject Hills) and Second (Subject Dales), in this order, and whose Topic
+    // Food holds Pie. "%pictures%" stands for the folder of the test's pictures one.gif and two.gif.
+    void writesPageFragments_data()
+    {
+        QTest::addColumn<QVariantMap>("options");
+        QTest::addColumn<QVariantMap>("first"); // fields of the page First
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+
+        QTest::newRow("single page in its list: Home link only")
+            << QVariantMap{{"Show_PrevNextLinks", -1}, {"File_Under", "(None)"}, {"Show_Page", 0}} << QVariantMap{}
+            << "articles/art-1.htm" << QStringList{"Body<BR><P ALIGN=RIGHT><a href='art-1.htm'>Home</a> | <P><BR>\r\n"}
+            << QStringList{};
+        QTest::newRow("picture 120 wide, floating right with its caption")
+            << QVariantMap{}
+            << QVariantMap{{"Image", "%pictures%/one.gif"},
+                           {"Image_Size", "120"},
+                           {"Image_Align", "Right"},
+                           {"Image_Strap", "Cap"}}
+            << "articles/art-1.htm"
+            << QStringList{test::crlfLines(
+                   {"      </TABLE>",
+                    "      <TABLE vspace=10 width=1 cellpadding=0 cellspacing=0 border=0 align=Right>",
+                    "       <TBODY>",
+                    "        <TR VALIGN=TOP >",
+                    "         <TD width=20>",
+                    "          &nbsp;&nbsp;",
+                    "         </TD>",
+                    "         <TD border=0>",
+                    "          <IMG width=120 alt=\"\" hspace=0 vspace=0 border=0 align=left SRC='../images/one.gif'>",
+                    "         </TD>",
+                    "         <TD width=20>",
+                    "          &nbsp;&nbsp;",
+                    "         </TD>",
+                    "        </TR>",
+                    "        <TR VALIGN=TOP >",
+                    "         <TD >",
+                    "         ",
+                    "         </TD>",
+                    "         <TD align=left>",
+                    "          <font size=-1><B>Cap</B></font>",
+                    "         </TD>",
+                    "        </TR>",
+                    "        <TR VALIGN=TOP >",
+                    "         <TD height=2>",
+                    "         ",
+                    "         </TD>",
+                    "        </TR>",
+                    "       </TBODY>",
+                    "      </TABLE>",
+                    "      Intro<BR>"})}
+            << QStringList{};
+        QTest::newRow("picture of its own size")
+            << QVariantMap{} << QVariantMap{{"Image", "%pictures%/one.gif"}, {"Image_Size", "Auto"}}
+            << "articles/art-1.htm"
+            << QStringList{"<IMG  alt=\"\" hspace=0 vspace=0 border=0 align=left SRC='../images/one.gif'>\r\n"}
+            << QStringList{};
+        QTest::newRow("automatic intro: neither picture nor intro paragraph")
+            << QVariantMap{} << QVariantMap{{"Image", "%pictures%/one.gif"}, {"AutoIntro", -1}} << "articles/art-1.htm"
+            << QStringList{"      </TABLE>\r\n      Body\r\n     </TD>\r\n"} << QStringList{"one.gif", "Intro"};
+        QTest::newRow("page without Subject")
+            << QVariantMap{{"Show_YouAreHere", -1}}
+            << QVariantMap{{"Section", QVariant(QMetaType::fromType<QString>())}} << "articles/art-1.htm"
+            << QStringList{"<TITLE>Club : Walks >  > First</TITLE>",
+                           "          <i>Viewing<!/i> Walks >  Page</I><BR>\r\n"}
+            << QStringList{};
+        QTest::newRow("collapsed Subject panel of a one-Subject Topic")
+            << QVariantMap{{"Auto_Collapse", -1}} << QVariantMap{{"Section", "Dales"}} << "articles/art-1.htm"
+            << QStringList{"     </TD>\r\n     \r\n     <!-- ZBR Section links area -->\r\n     \r\n"
+                           "     <!-- ZBR Content area -->\r\n     <TD  ROWSPAN=4>\r\n"}
+            << QStringList{"ROWSPAN=5"};
+        QTest::newRow("empty widths stay bare")
+            << QVariantMap{{"CatWidth", ""}, {"TotalWidth", ""}, {"Repeat_Categories", -1}} << QVariantMap{}
+            << "articles/art-1.htm"
+            << QStringList{"  <TABLE  CELLPADDING=\"0\"  CELLSPACING=\"0\"  BORDER=\"0\"  WIDTH=>\r\n",
+                           "     <TD  WIDTH= ROWSPAN=1>\r\n",
+                           "  <BR><TABLE  WIDTH=>\r\n",
+                           "  <TABLE WIDTH=>\r\n"}
+            << QStringList{};
+        const QVariantMap linkRows{{"Show_Ext_Links", -1},
+                                   {"Show_Email_Links", -1},
+                                   {"Ext_Link_Heading", "Links"},
+                                   {"Ext_Link_Backgroud", "DDDDDD"},
+                                   {"Email_Heading", "Mail"},
+                                   {"Email_Background", "EEEEEE"}};
+        QTest::newRow("external links, then e-mail links with their own heading and background")
+            << linkRows << QVariantMap{} << "articles/art-1.htm"
+            << QStringList{test::crlfLines({"    ",
+                                            "    <!-- ZBR Links area -->",
+                                            "    <TR VALIGN=TOP >",
+                                            "     <TD  BGCOLOR=DDDDDD  ROWSPAN=1>",
+                                            "      <I>Links</I><BR>",
+                                            "      <A HREF='http://maps.example/'>Maps</A><BR>",
+                                            "     </TD>",
+                                            "    </TR>",
+                                            "    ",
+                                            "    <!-- ZBR Email area -->",
+                                            "    <TR VALIGN=TOP >",
+                                            "     <TD  BGCOLOR=EEEEEE  ROWSPAN=1>",
+                                            "      <I>Mail</I><BR>",
+                                            "      <A HREF='mailto:sec@example.org'>Secretary</A><BR>",
+                                            "     </TD>",
+                                            "    </TR>",
+                                            "   </TBODY>"})}
+            << QStringList{};
+        QVariantMap layeredLinks = linkRows;
+        layeredLinks.insert("Site_Layout", "Layered");
+        QTest::newRow("layered link rows: the external heading ends in a blank")
+            << layeredLinks << QVariantMap{} << "articles/art-1.htm"
+            << QStringList{"      <I>Links </I>&nbsp;&nbsp;<A HREF='http://maps.example/'>Maps</A><BR>\r\n",
+                           "      <I>Mail</I>&nbsp;&nbsp;<A HREF='mailto:sec@example.org'>Secretary</A><BR>\r\n"}
+            << QStringList{};
+        QTest::newRow("foot bar of pages")
+            << QVariantMap{{"File_Under", "Page Title"}, {"Repeat_Categories", -1}} << QVariantMap{}
+            << "articles/art-3.htm"
+            << QStringList{test::crlfLines({"  <BR><TABLE  WIDTH=760>",
+                                            "   <TBODY>",
+                                            "    <TR VALIGN=TOP >",
+                                            "     <TD >",
+                                            "      <CENTER>",
+                                            "       <I></I><A HREF='../articles/art-1.htm'>First</A> | "
+                                            "<A HREF='../articles/art-2.htm'>Second</A> | "
+                                            "<FONT Size=4 Color=Red Face=\"Arial\">Pie</FONT><BR>",
+                                            "      </CENTER>",
+                                            "     </TD>",
+                                            "    </TR>",
+                                            "   </TBODY>",
+                                            "  </TABLE>"})}
+            << QStringList{};
+        QTest::newRow("automatic intro with two pictures: the first, linked, on the highlight page")
+            << QVariantMap{}
+            << QVariantMap{{"AutoIntro", -1},
+                           {"Body",
+                            "<P>Look <img src=\"%pictures%/one.gif\"> and <img src=\"%pictures%/two.gif\"> "
+                            "here</P>"}}
+            << "categories/cat-walks.htm"
+            << QStringList{test::crlfLines(
+                   {"         <TABLE align=left>",
+                    "          <TBODY>",
+                    "           <TR VALIGN=TOP><TD >",
+                    "            <A HREF='../articles/art-1.htm'><FONT Size=4 Face=\"Arial\"><IMG  "
+                    "SRC='../images/one.gif'></FONT></A>",
+                    "           </TD>",
+                    "           </TR>",
+                    "          </TBODY>",
+                    "         </TABLE>",
+                    "         Look  and  here  <BR><a href=../articles/art-1.htm>more...</a>"
+                    "<BR><BR>"})}
+            << QStringList{"two.gif"};
+        QTest::newRow("Subject page outside the index: Topic alone, every Subject linked")
+            << QVariantMap{{"Show_YouAreHere", -1}} << QVariantMap{} << "sections/sect-hills.htm"
+            << QStringList{"<TITLE>Club : Walks > Hills</TITLE>",
+                           test::crlfLines({"     <TD  WIDTH=150 ROWSPAN=3>",
+                                            "      <I>In Walks</I><BR>",
+                                            "      <A HREF='../sections/sect-hills.htm'>Hills</A><BR>",
+                                            "      <A HREF='../sections/sect-dales.htm'>Dales</A><BR>",
+                                            "     </TD>"}),
+                           test::crlfLines({"          <TABLE >",
+                                            "           <TBODY>",
+                                            "            <TD >",
+                                            "             <i>Viewing:<!/i> Walks</i>",
+                                            "            </TD>",
+                                            "           </TBODY>",
+                                            "          </TABLE>"}),
+                           "<TD  ROWSPAN=3>\r\n"}
+            << QStringList{"Color=Red Face=\"Arial\">Hills<"};
+        QTest::newRow("layered highlight page: four empty rows after the content")
+            << QVariantMap{{"Site_Layout", "Layered"}} << QVariantMap{} << "categories/cat-food.htm"
+            << QStringList{"<TD >\r\n      <TABLE CELLSPACING=1>\r\n",
+                           test::crlfLines({"     </TD>",
+                                            "    </TR>",
+                                            "    <TR VALIGN=TOP >",
+                                            "    ",
+                                            "    </TR>",
+                                            "    <TR VALIGN=TOP >",
+                                            "    ",
+                                            "    </TR>",
+                                            "    <TR VALIGN=TOP >",
+                                            "    ",
+                                            "    </TR>",
+                                            "    <TR VALIGN=TOP >",
+                                            "    ",
+                                            "    </TR>",
+                                            "   </TBODY>",
+                                            "  </TABLE>"})}
+            << QStringList{"ROWSPAN=3"};
+    }
+    void writesPageFragments()
+    {
+        QFETCH(QVariantMap, options);
+        QFETCH(QVariantMap, first);
+        QFETCH(QString, file);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        test::BuildFixture fixture;
+        const QString pictures = fixture.folder();
+        for (const QString& name : {QString("one.gif"), QString("two.gif")}) {
+            QFile picture(pictures + "/" + name);
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            picture.write("GIF89a");
+        }
+        const auto withPictures = [&pictures](QString text) {
+            return text.replace("%pictures%", pictures);
+        };
+        QVariantMap fields{{"Title", "First"}, {"CatOrder", 2}, {"SecOrder", 2}, {"ArtOrder", 1}, {"PageOrder", 3}};
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            fields[it.key()] = it->typeId() == QMetaType::QString ? QVariant(withPictures(it->toString())) : *it;
+        fixture.addPage(fields);
+        const bool alone = options.value("Show_Page", -1).toInt() == 0; // the other pages unpublished
+        fixture.addPage({{"Title", "Second"},
+                         {"Section", "Dales"},
+                         {"CatOrder", 2},
+                         {"SecOrder", 1},
+                         {"ArtOrder", 1},
+                         {"PageOrder", 2},
+                         {"Show_Page", alone ? 0 : -1}});
+        fixture.addPage({{"Title", "Pie"},
+                         {"Category", "Food"},
+                         {"Section", "Pies"},
+                         {"CatOrder", 1},
+                         {"SecOrder", 1},
+                         {"ArtOrder", 1},
+                         {"PageOrder", 1},
+                         {"Show_Page", alone ? 0 : -1}});
+        fixture.run("INSERT INTO External_Sites (Name, Link) VALUES ('Maps', 'http://maps.example/')");
+        fixture.run("INSERT INTO Contact_Address (Text, Email) VALUES ('Secretary', 'sec@example.org')");
+        for (auto it = options.cbegin(); it != options.cend(); ++it)
+            if (it.key() != "Show_Page")
+                fixture.session().settings().setValue(it.key(), *it);
+        QCOMPARE(int(fixture.view().outcome), int(ViewResult::Outcome::Built));
+        const QString page = fixture.page(file);
+        for (const QString& text : present)
+            QVERIFY2(page.contains(withPictures(text)), qPrintable("missing: " + text));
+        for (const QString& text : absent)
+            QVERIFY2(!page.contains(text), qPrintable("present: " + text));
+    }
+
     void linksPreviousAndNextPages()
     {
         test::BuildFixture fixture;
@@ -254,6 +494,32 @@ private Q_SLOTS:
         QVERIFY(fixture.page("categories/cat-dad-s-den.htm").contains(">more...</a>"));
     }
 
+    // Navigated by page title the pages are written in descending page order, without
+    // highlight pages; with no page published nothing is written, yet the build completes.
+    void writesPagesByTitleInPageOrder()
+    {
+        test::BuildFixture fixture;
+        fixture.addPage({{"Title", "Low"}, {"CatOrder", 2}, {"SecOrder", 1}, {"ArtOrder", 1}, {"PageOrder", 1}});
+        fixture.addPage({{"Title", "High"}, {"CatOrder", 1}, {"SecOrder", 1}, {"ArtOrder", 1}, {"PageOrder", 3}});
+        fixture.addPage({{"Title", "Middle"}, {"CatOrder", 3}, {"SecOrder", 1}, {"ArtOrder", 1}, {"PageOrder", 2}});
+        fixture.setOption("File_Under", "Page Title");
+        QCOMPARE(int(fixture.view().outcome), int(ViewResult::Outcome::Built));
+        QCOMPARE(fixture.status, QStringList({"Creating 'High'", "Creating 'Middle'", "Creating 'Low'", QString()}));
+        QCOMPARE(fixture.filesIn("categories"), QStringList());
+        QCOMPARE(fixture.filesIn("sections"), QStringList());
+    }
+    void buildsASiteWithNoPublishedPage()
+    {
+        test::BuildFixture fixture;
+        fixture.addPage({{"Title", "Draft"}, {"Show_Page", 0}});
+        const ViewResult result = fixture.view();
+        QCOMPARE(int(result.outcome), int(ViewResult::Outcome::Built));
+        QCOMPARE(fixture.filesIn("articles"), QStringList());
+        QCOMPARE(fixture.filesIn("categories"), QStringList());
+        QVERIFY(result.homeAddress.endsWith(".htm"));
+        QVERIFY(fixture.messages.shown().isEmpty());
+    }
+
     void leavesNoFileForAnUnpublishedPage()
     {
         test::BuildFixture fixture;
@@ -271,21 +537,33 @@ private Q_SLOTS:
         QVERIFY(!fixture.page("articles/art-1.htm").contains("Hidden"));
     }
 
+    // A build that ends within the second it started in, and one that ends a second later.
+    void reportsProgressAndStampsTheDate_data()
+    {
+        QTest::addColumn<int>("secondsPerReading");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("same second") << 0 << "Done: In 0 seconds";
+        QTest::newRow("next second") << 1 << "Done: In 1 seconds";
+    }
     void reportsProgressAndStampsTheDate()
     {
+        QFETCH(int, secondsPerReading);
+        QFETCH(QString, done);
         test::BuildFixture fixture;
         fixture.addPage({{"Title", "Only"}});
         qint64 now = 1000;
-        fixture.hooks.clockSeconds = [&now] {
-            return now++;
-        }; // the build ends one second after it starts
+        fixture.hooks.clockSeconds = [&now, secondsPerReading] {
+            const qint64 reading = now;
+            now += secondsPerReading;
+            return reading;
+        };
         fixture.hooks.today = [] {
             return QDate(2024, 3, 15);
         };
         fixture.session().gSiteChanged = true;
         const ViewResult result = fixture.view();
         QCOMPARE(int(result.outcome), int(ViewResult::Outcome::Built));
-        QCOMPARE(fixture.progress, QStringList({"Updating site, please wait ...", "Done: In 1 seconds"}));
+        QCOMPARE(fixture.progress, QStringList({"Updating site, please wait ...", done}));
         QCOMPARE(fixture.status,
                  QStringList({"Creating 'Only'",
                               "Creating Topic Highlights 'Walks'",

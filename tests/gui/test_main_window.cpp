@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,16 +135,22 @@ private Q_SLOTS:
     {
         MessageBoxScript script;
         ZBRWindow window;
+        QSignalSpy editPages(&window, &ZBRWindow::editPagesRequested);
+        QSignalSpy viewSite(&window, &ZBRWindow::viewSiteRequested);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_F2);
+        QTest::keyClick(&window, Qt::Key_F6);
         QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
         QVERIFY(script.shownTexts().isEmpty());
+        QCOMPARE(editPages.size() + viewSite.size(), 0);
         window.setMenuState(true, false);
         QTest::keyClick(&window, Qt::Key_F2);
+        QTest::keyClick(&window, Qt::Key_F6);
         QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
-        QCOMPARE(script.shownTexts(),
-                 QStringList({"Edit Pages is not available yet.", "Layout & Colors Settings is not available yet."}));
+        QCOMPARE(editPages.size(), 1);
+        QCOMPARE(viewSite.size(), 1);
+        QCOMPARE(script.shownTexts(), QStringList({"Layout & Colors Settings is not available yet."}));
     }
 
     void aboutBoxNamesTitleAndVersion()

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTest>
+#include <QWebEngineView>
 
 using namespace zembra;
 
@@ -214,6 +216,24 @@ private Q_SLOTS:
         app.mainWindow().findChild<QAction*>("mnuDemo")->trigger();
         QCOMPARE(app.documentWindow()->windowTitle(), QString("Demo.zbs - Zembra Site"));
         QCOMPARE(m_boxes->shownTexts(), QStringList({"The tutorial window is not available yet."}));
+    }
+
+    void editAndViewMenusActOnThePageEditor()
+    {
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        app.mainWindow().findChild<QAction*>("mnuDemo")->trigger();
+        PageEditorWindow* editor = app.documentWindow();
+        QVERIFY(editor);
+        auto* tabs = editor->findChild<QTabWidget*>("tabEditOptions");
+        app.mainWindow().findChild<QAction*>("mnuViewSite")->trigger();
+        QCOMPARE(tabs->currentIndex(), 1);
+        auto* browser = editor->findChild<QWebEngineView*>("WebBrowser1");
+        QTRY_VERIFY(browser->url().path().contains("/TempInternetFiles/articles/art-"));
+        QVERIFY(QFile::exists(browser->url().toLocalFile()));
+        QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOn);
+        app.mainWindow().findChild<QAction*>("mnuPageContent")->trigger();
+        QCOMPARE(tabs->currentIndex(), 0);
     }
 
     void onlineImagesOpenThroughTheLoadingPage()

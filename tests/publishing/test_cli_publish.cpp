@@ -47,6 +47,16 @@ CliRun runPublish(test::PublishScene& scene,
     return run;
 }
 
+// A server for user alice (password "pw 1") serving home, and the scene's site set to
+// publish into its folder club/ without TLS.
+bool startServerFor(test::PublishScene& scene, test::FtpTestServer& server, const QString& home)
+{
+    if (!QDir().mkpath(home) || !server.start({"--user", "alice:pw 1:" + home}))
+        return false;
+    scene.setSettings({{"Ftp_Destination", server.host()}, {"Ftp_Dir", "club/"}, {"Other_Value", "FtpSecurity=Plain"}});
+    return true;
+}
+
 } // namespace
 
 class TestCliPublish : public QObject
@@ -76,11 +86,8 @@ private Q_SLOTS:
         QFETCH(QString, said);
         test::PublishScene scene;
         const QString home = scene.root.filePath("server");
-        QDir().mkpath(home);
         test::FtpTestServer server;
-        QVERIFY(server.start({"--user", "alice:pw 1:" + home}));
-        scene.setSettings(
-            {{"Ftp_Destination", server.host()}, {"Ftp_Dir", "club/"}, {"Other_Value", "FtpSecurity=Plain"}});
+        QVERIFY(startServerFor(scene, server, home));
         const CliRun run = runPublish(scene, options, password + "\n", smallSiteBuilders(scene));
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.out + run.err));
         QVERIFY2((exitCode == 0 ? run.out : run.err).contains(said), qPrintable(run.out + run.err));
@@ -103,11 +110,8 @@ private Q_SLOTS:
     {
         test::PublishScene scene;
         const QString home = scene.root.filePath("server");
-        QDir().mkpath(home);
         test::FtpTestServer server;
-        QVERIFY(server.start({"--user", "alice:pw 1:" + home}));
-        scene.setSettings(
-            {{"Ftp_Destination", server.host()}, {"Ftp_Dir", "club/"}, {"Other_Value", "FtpSecurity=Plain"}});
+        QVERIFY(startServerFor(scene, server, home));
         const CliRun run =
             runPublish(scene, {"--user", "alice", "--password-stdin", "--yes"}, "pw 1\n", cli::programSiteBuilders());
         QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
