@@ -2,6 +2,7 @@
 
 #include "support/trace.h"
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -220,7 +221,7 @@ Result<std::vector<OrderRow>> loadRows(const Database& site)
     return rows;
 }
 
-Status storeChangedRows(Database& site, const std::vector<OrderRow>& rows)
+Status storeRows(Database& site, const std::vector<OrderRow>& rows)
 {
     return site.transaction([&]() -> Status {
         QSqlQuery update = site.newQuery();
@@ -241,6 +242,38 @@ Status storeChangedRows(Database& site, const std::vector<OrderRow>& rows)
         }
         return {};
     });
+}
+
+// A first numbering rewrites every row in one transaction; at SQLite's default page cache
+// the changed pages overflow it and are spilled to the file, each spill syncing the journal.
+// A larger cache for this one transaction keeps them in memory until the commit.
+const QString LargeCacheSize = QStringLiteral("PRAGMA cache_size = -65536"); // KiB
+
+Result<qint64> cacheSize(const Database& site)
+{
+    auto row = site.selectFirst(QStringLiteral("PRAGMA cache_size"));
+    if (!row)
+        return row.failure();
+    if (!row->has_value())
+        return Failure{QStringLiteral("The page cache size could not be read.")};
+    return (*row)->value(0).toLongLong();
+}
+
+Status storeChangedRows(Database& site, const std::vector<OrderRow>& rows)
+{
+    if (std::none_of(rows.begin(), rows.end(), [](const OrderRow& row) { return row.changed; }))
+        return {};
+    auto previousCacheSize = cacheSize(site);
+    if (!previousCacheSize)
+        return previousCacheSize.failure();
+    if (auto raised = site.execute(LargeCacheSize); !raised)
+        return raised.failure();
+    Status stored = storeRows(site, rows);
+    // PRAGMA takes no bound values; the restored size is the number SQLite itself gave.
+    auto restored = site.execute(QStringLiteral("PRAGMA cache_size = %1").arg(*previousCacheSize));
+    if (stored && !restored)
+        return restored.failure();
+    return stored;
 }
 
 } // namespace
