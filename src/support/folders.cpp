@@ -47,8 +47,9 @@ bool SiteHasNoPages(const QString& sitePath)
     auto site = Database::open(sitePath, FileKind::SiteFile, Database::Access::ReadOnly);
     if (!site)
         return true;
-    auto count = site->selectFirst(QStringLiteral("select count(*) as NumRows from Articles"));
-    return !count || !count->has_value() || (*count)->number(QStringLiteral("NumRows")) == 0;
+    // One row is enough to know; counting them all would read the whole table.
+    auto first = site->selectFirst(QStringLiteral("select 1 from Articles limit 1"));
+    return !first || !first->has_value();
 }
 
 void WaitTenths(int tenths)
