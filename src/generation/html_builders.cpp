@@ -39,60 +39,96 @@ QString imagesAddress(const QString& fileName)
 
 } // namespace
 
-QString Indent_Text(const QString& text, int n)
+namespace {
+
+using LineEnds = QVarLengthArray<qsizetype, 64>; // positions of the CR of each CR LF
+
+LineEnds lineEndsOf(QStringView text)
 {
-    // Pages nest these blocks many levels deep, so each call copies its text in one pass
-    // into a result of the exact size: the line ends are found first, then the lines copied.
-    const QStringView view(text);
-    const qsizetype size = view.size();
-    QVarLengthArray<qsizetype, 64> lineEnds; // positions of the CR of each CR LF
-    for (qsizetype from = 0; from < size;) {
-        const qsizetype lineFeed = view.indexOf(u'\n', from);
+    LineEnds lineEnds;
+    for (qsizetype from = 0; from < text.size();) {
+        const qsizetype lineFeed = text.indexOf(u'\n', from);
         if (lineFeed < 0)
             break;
-        if (lineFeed > from && view[lineFeed - 1] == u'\r')
+        if (lineFeed > from && text[lineFeed - 1] == u'\r')
             lineEnds.append(lineFeed - 1);
         from = lineFeed + 1;
     }
-    const qsizetype lastStart = lineEnds.isEmpty() ? 0 : lineEnds.last() + CrLf.size();
-    const qsizetype lines = lineEnds.size() + (lastStart < size ? 1 : 0);
+    return lineEnds;
+}
 
-    QString result(size + lines * n, Qt::Uninitialized);
-    QChar* out = result.data();
-    const QChar* in = text.constData();
+qsizetype lineCount(QStringView text, const LineEnds& lineEnds)
+{
+    const qsizetype lastStart = lineEnds.isEmpty() ? 0 : lineEnds.last() + CrLf.size();
+    return lineEnds.size() + (lastStart < text.size() ? 1 : 0);
+}
+
+// Appends the text with n spaces before each of its lines, in one pass into room made once.
+void appendIndented(QString& out, QStringView text, int n, const LineEnds& lineEnds)
+{
+    const qsizetype written = out.size();
+    out.resize(written + text.size() + lineCount(text, lineEnds) * n);
+    QChar* target = out.data() + written;
+    const QChar* in = text.data();
     qsizetype start = 0;
     const auto copyLine = [&](qsizetype end) {
         for (int i = 0; i < n; ++i)
-            *out++ = u' ';
-        std::copy(in + start, in + end, out);
-        out += end - start;
+            *target++ = u' ';
+        std::copy(in + start, in + end, target);
+        target += end - start;
     };
     for (const qsizetype lineEnd : lineEnds) {
         copyLine(lineEnd + CrLf.size());
         start = lineEnd + CrLf.size();
     }
-    if (start < size)
-        copyLine(size);
+    if (start < text.size())
+        copyLine(text.size());
+}
+
+// head, then the body indented by n spaces and ended with CR LF, then tail: the shape of
+// every nested block. Pages nest these many levels deep, so the block is written straight
+// into a result of its exact size instead of through an indented copy of the body.
+QString indentedBlock(const QString& head, const QString& body, int n, QStringView tail)
+{
+    const LineEnds lineEnds = lineEndsOf(body);
+    const bool endsLine = body.endsWith(CrLf);
+    QString out;
+    out.reserve(head.size() + body.size() + lineCount(body, lineEnds) * n + (endsLine ? 0 : CrLf.size()) + tail.size());
+    out += head;
+    appendIndented(out, body, n, lineEnds);
+    if (!endsLine)
+        out += CrLf;
+    out += tail;
+    return out;
+}
+
+} // namespace
+
+QString Indent_Text(const QString& text, int n)
+{
+    QString result;
+    appendIndented(result, text, n, lineEndsOf(text));
     return result;
 }
 
 QString Table_HTML(const QString& attributes, const QString& body)
 {
-    return QStringLiteral("<TABLE ") + attributes + QStringLiteral(">") + CrLf + QStringLiteral(" <TBODY>") + CrLf +
-           Indent_Text(body, 2) + New_Line(body) + QStringLiteral(" </TBODY>") + CrLf + QStringLiteral("</TABLE>") +
-           CrLf;
+    return indentedBlock(QStringLiteral("<TABLE ") + attributes + QStringLiteral(">") + CrLf +
+                             QStringLiteral(" <TBODY>") + CrLf,
+                         body,
+                         2,
+                         u" </TBODY>\r\n</TABLE>\r\n");
 }
 
 QString Row_HTML(const QString& content, const QString& attributes)
 {
-    return QStringLiteral("<TR VALIGN=TOP ") + attributes + QStringLiteral(">") + CrLf + Indent_Text(content, 1) +
-           New_Line(content) + QStringLiteral("</TR>") + CrLf;
+    return indentedBlock(
+        QStringLiteral("<TR VALIGN=TOP ") + attributes + QStringLiteral(">") + CrLf, content, 1, u"</TR>\r\n");
 }
 
 QString Cell_HTML(const QString& content, const QString& attributes)
 {
-    return QStringLiteral("<TD ") + attributes + QStringLiteral(">") + CrLf + Indent_Text(content, 1) +
-           New_Line(content) + QStringLiteral("</TD>") + CrLf;
+    return indentedBlock(QStringLiteral("<TD ") + attributes + QStringLiteral(">") + CrLf, content, 1, u"</TD>\r\n");
 }
 
 QString Center_HTML(const QString& text)
