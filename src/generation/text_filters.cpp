@@ -13,11 +13,27 @@ namespace {
 constexpr int IntroVisibleCharacters = 350;
 constexpr int IntroWordBreakAfter = 400;
 
+// Where a tag pattern such as "<img " first occurs in text, letters compared without case:
+// the same result as QString::indexOf with Qt::CaseInsensitive, found much faster by jumping
+// from one '<' to the next (only '<' itself folds to '<') and comparing the pattern there.
+qsizetype indexOfTagNoCase(const QString& text, QStringView pattern, qsizetype from = 0)
+{
+    if (pattern.isEmpty() || pattern.front() != u'<')
+        return text.indexOf(pattern, from, Qt::CaseInsensitive);
+    const QStringView view(text);
+    for (qsizetype at = view.indexOf(u'<', from); at >= 0 && at + pattern.size() <= view.size();
+         at = view.indexOf(u'<', at + 1)) {
+        if (view.sliced(at, pattern.size()).compare(pattern, Qt::CaseInsensitive) == 0)
+            return at;
+    }
+    return -1;
+}
+
 // Split_At_Tag that also tells a tag with no attributes from no tag at all.
 std::optional<QString> splitAtTag(const QString& tag, QString& html, QString& rest, bool attributesOnly)
 {
     const QString pattern = QStringLiteral("<") + tag + QStringLiteral(" ");
-    const qsizetype open = html.indexOf(pattern, 0, Qt::CaseInsensitive);
+    const qsizetype open = indexOfTagNoCase(html, pattern);
     if (open < 0)
         return std::nullopt;
     const qsizetype start = attributesOnly ? open + pattern.size() : open;
@@ -57,14 +73,14 @@ QString Split_At_Tag(const QString& tag, QString& html, QString& rest, bool attr
 QString Inner_HTML(const QString& tag, const QString& html)
 {
     const QString blank = QStringLiteral(" ");
-    const qsizetype open = html.indexOf(QStringLiteral("<") + tag, 0, Qt::CaseInsensitive);
+    const qsizetype open = indexOfTagNoCase(html, QString(QStringLiteral("<") + tag));
     if (open < 0)
         return blank;
     const qsizetype openEnd = html.indexOf(QLatin1Char('>'), open);
     if (openEnd < 0)
         return blank;
     const qsizetype start = openEnd + 1;
-    const qsizetype close = html.indexOf(QStringLiteral("</") + tag, start, Qt::CaseInsensitive);
+    const qsizetype close = indexOfTagNoCase(html, QString(QStringLiteral("</") + tag), start);
     const QString inner = html.mid(start, (close < 0 ? html.size() : close) - start);
     return inner.isEmpty() ? blank : inner;
 }

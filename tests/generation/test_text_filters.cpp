@@ -26,6 +26,12 @@ private Q_SLOTS:
                                    << "<img src=\"file://C:/p/a.gif\" border=0>"
                                    << "a"
                                    << "b";
+        QTest::newRow("other tags and a bare < before it") << "<p>a < b<Img k=1>c" << true << "k=1"
+                                                           << "<p>a < b"
+                                                           << "c";
+        QTest::newRow("cut short at the end") << "a<im" << true << ""
+                                              << "a<im"
+                                              << "untouched";
         QTest::newRow("no blank after the name") << "a<img>b" << true << ""
                                                  << "a<img>b"
                                                  << "untouched";
