@@ -86,21 +86,48 @@ void appendIndented(QString& out, QStringView text, int n, const LineEnds& lineE
 }
 
 // head, then the body indented by n spaces and ended with CR LF, then tail: the shape of
-// every nested block. Pages nest these many levels deep, so the block is written straight
-// into a result of its exact size instead of through an indented copy of the body.
-QString indentedBlock(const QString& head, const QString& body, int n, QStringView tail)
+// every nested block, appended with outer more blanks on every line. Pages nest these many
+// levels deep, so the block is written straight into room made once instead of through
+// indented copies of the body.
+void appendIndentedBlock(QString& out, const QString& head, const QString& body, int n, QStringView tail, int outer)
 {
     const LineEnds lineEnds = lineEndsOf(body);
     const bool endsLine = body.endsWith(CrLf);
-    QString out;
-    out.reserve(head.size() + body.size() + lineCount(body, lineEnds) * n + (endsLine ? 0 : CrLf.size()) + tail.size());
-    out += head;
-    appendIndented(out, body, n, lineEnds);
-    if (!endsLine)
+    const qsizetype bodyLines = lineCount(body, lineEnds);
+    out.reserve(out.size() + head.size() + body.size() + bodyLines * (n + outer) +
+                (endsLine ? 0 : outer + CrLf.size()) + tail.size() + 8 * outer);
+    if (outer == 0) {
+        out += head;
+        appendIndented(out, body, n, lineEnds);
+    } else {
+        appendIndented(out, head, outer, lineEndsOf(head));
+        appendIndented(out, body, n + outer, lineEnds);
+    }
+    if (!endsLine) {
+        // An empty body still leaves a line of its own, which takes only the outer blanks.
+        if (body.isEmpty())
+            out.append(QString(outer, u' '));
         out += CrLf;
-    out += tail;
+    }
+    if (outer == 0)
+        out += tail;
+    else
+        appendIndented(out, tail, outer, lineEndsOf(tail));
+}
+
+QString indentedBlock(const QString& head, const QString& body, int n, QStringView tail)
+{
+    QString out;
+    appendIndentedBlock(out, head, body, n, tail, 0);
     return out;
 }
+
+QString tableHead(const QString& attributes)
+{
+    return QStringLiteral("<TABLE ") + attributes + QStringLiteral(">") + CrLf + QStringLiteral(" <TBODY>") + CrLf;
+}
+
+const QStringView TableTail = u" </TBODY>\r\n</TABLE>\r\n";
 
 } // namespace
 
@@ -111,13 +138,19 @@ QString Indent_Text(const QString& text, int n)
     return result;
 }
 
+void appendIndentedText(QString& out, QStringView text, int n)
+{
+    appendIndented(out, text, n, lineEndsOf(text));
+}
+
 QString Table_HTML(const QString& attributes, const QString& body)
 {
-    return indentedBlock(QStringLiteral("<TABLE ") + attributes + QStringLiteral(">") + CrLf +
-                             QStringLiteral(" <TBODY>") + CrLf,
-                         body,
-                         2,
-                         u" </TBODY>\r\n</TABLE>\r\n");
+    return indentedBlock(tableHead(attributes), body, 2, TableTail);
+}
+
+void appendIndentedTable(QString& out, const QString& attributes, const QString& body, int n)
+{
+    appendIndentedBlock(out, tableHead(attributes), body, 2, TableTail, n);
 }
 
 QString Row_HTML(const QString& content, const QString& attributes)

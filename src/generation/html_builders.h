@@ -15,9 +15,13 @@ namespace zembra {
 
 // The text with n blanks in front of every line; no blanks after a final CR LF.
 QString Indent_Text(const QString& text, int n);
+// Appends Indent_Text(text, n) to out.
+void appendIndentedText(QString& out, QStringView text, int n);
 
 // TABLE element with a TBODY, the body indented by 2.
 QString Table_HTML(const QString& attributes, const QString& body);
+// Appends Indent_Text(Table_HTML(attributes, body), n) to out in one pass over the body.
+void appendIndentedTable(QString& out, const QString& attributes, const QString& body, int n);
 // TR element (VALIGN=TOP), the content indented by 1.
 QString Row_HTML(const QString& content, const QString& attributes = QString());
 // TD element, the content indented by 1.

@@ -103,15 +103,25 @@ QString framePageHTML(BuildContext& context,
                       const QString& footBar)
 {
     const QString head = Document_Head_HTML(context, titleSuffix);
-    const QString banner = Indent_Text(Home_Link_HTML(context), 2);
+    const QString banner = Home_Link_HTML(context);
     const QString attributes =
         Attribute_HTML(context, keys.cellPadding, QStringLiteral("0")) +
         Attribute_HTML(context, keys.cellSpacing, QStringLiteral("0")) +
         Attribute_HTML(context, keys.borderWidth, QStringLiteral("0"), QStringLiteral("BORDER")) +
         QStringLiteral(" WIDTH=") + context.setting(QStringLiteral("TotalWidth"));
-    const QString table = Indent_Text(Table_HTML(attributes, rows), 2);
-    const QString foot = Indent_Text(footBar + Footer_Advert_HTML(context), 2);
-    return head + banner + table + foot + Document_End_HTML();
+    const QString foot = footBar + Footer_Advert_HTML(context);
+    const QString end = Document_End_HTML();
+    // The whole page is written into one string: the table holds most of it and is
+    // indented only once, on its way in.
+    QString page;
+    page.reserve(head.size() + (banner.size() + rows.size() + foot.size()) * 9 / 8 + attributes.size() + 64 +
+                 end.size());
+    page += head;
+    appendIndentedText(page, banner, 2);
+    appendIndentedTable(page, attributes, rows, 2);
+    appendIndentedText(page, foot, 2);
+    page += end;
+    return page;
 }
 
 Result<QString> FragmentCache::get(const QString& key, const std::function<Result<QString>()>& make)

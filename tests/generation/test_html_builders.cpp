@@ -48,6 +48,18 @@ private Q_SLOTS:
                                << "<TABLE >\r\n <TBODY>\r\n  a\r\n  b\r\n </TBODY>\r\n</TABLE>\r\n";
         QTest::newRow("table body ending in break")
             << Table_HTML("WIDTH=5", "a\r\n") << "<TABLE WIDTH=5>\r\n <TBODY>\r\n  a\r\n </TBODY>\r\n</TABLE>\r\n";
+        const auto indentedTable = [](const QString& prefix, const QString& body, int n) {
+            QString out = prefix;
+            appendIndentedTable(out, "B=0", body, n);
+            return out;
+        };
+        QTest::newRow("indented table")
+            << indentedTable("x", "a\r\nb", 2)
+            << "x  <TABLE B=0>\r\n   <TBODY>\r\n    a\r\n    b\r\n   </TBODY>\r\n  </TABLE>\r\n";
+        QTest::newRow("indented table, empty body keeps its line")
+            << indentedTable("", "", 1) << " <TABLE B=0>\r\n  <TBODY>\r\n \r\n  </TBODY>\r\n </TABLE>\r\n";
+        QTest::newRow("indented table, body with lone CR")
+            << indentedTable("", "a\r", 1) << " <TABLE B=0>\r\n  <TBODY>\r\n   a\r\r\n  </TBODY>\r\n </TABLE>\r\n";
         QTest::newRow("empty cell") << Cell_HTML("") << "<TD >\r\n\r\n</TD>\r\n";
         QTest::newRow("cell") << Cell_HTML("x\r\ny", "Align=CENTER") << "<TD Align=CENTER>\r\n x\r\n y\r\n</TD>\r\n";
         QTest::newRow("row") << Row_HTML("<TD >\r\n</TD>\r\n") << "<TR VALIGN=TOP >\r\n <TD >\r\n </TD>\r\n</TR>\r\n";
