@@ -5,11 +5,16 @@
 #include "support/paths.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <QDir>
 #include <QHash>
 #include <QVarLengthArray>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zembra {
 
@@ -43,16 +48,34 @@ namespace {
 
 using LineEnds = QVarLengthArray<qsizetype, 64>; // positions of the CR of each CR LF
 
+// Every LF preceded by a CR. Called on every nested block of every page over mostly short
+// lines, so the LFs are looked for eight characters at a time rather than one search per line.
 LineEnds lineEndsOf(QStringView text)
 {
     LineEnds lineEnds;
-    for (qsizetype from = 0; from < text.size();) {
-        const qsizetype lineFeed = text.indexOf(u'\n', from);
-        if (lineFeed < 0)
-            break;
-        if (lineFeed > from && text[lineFeed - 1] == u'\r')
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    const auto take = [&](qsizetype lineFeed) {
+        if (lineFeed > 0 && chars[lineFeed - 1] == u'\r')
             lineEnds.append(lineFeed - 1);
-        from = lineFeed + 1;
+    };
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeeds = _mm_set1_epi16(u'\n');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        // Two mask bits per character.
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, lineFeeds)));
+        while (mask != 0) {
+            take(i + std::countr_zero(mask) / 2);
+            mask &= mask - 1;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (chars[i] == u'\n')
+            take(i);
     }
     return lineEnds;
 }

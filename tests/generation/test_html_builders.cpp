@@ -44,6 +44,9 @@ private Q_SLOTS:
         QTest::newRow("indent empty lines") << Indent_Text("a\r\n\r\nb", 1) << " a\r\n \r\n b";
         QTest::newRow("indent lone LF is no break") << Indent_Text("a\nb", 1) << " a\nb";
         QTest::newRow("indent lone CR is no break") << Indent_Text("a\rb\r\r\nc", 1) << " a\rb\r\r\n c";
+        QTest::newRow("indent long lines, breaks across and within blocks of eight")
+            << Indent_Text("abcdefg\r\nhijklmn\r\n\r\nop\nq\r\r\nrstuvwxyz0123456\r\nend", 1)
+            << " abcdefg\r\n hijklmn\r\n \r\n op\nq\r\r\n rstuvwxyz0123456\r\n end";
         QTest::newRow("table") << Table_HTML("", "a\r\nb")
                                << "<TABLE >\r\n <TBODY>\r\n  a\r\n  b\r\n </TBODY>\r\n</TABLE>\r\n";
         QTest::newRow("table body ending in break")
