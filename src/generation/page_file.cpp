@@ -4,6 +4,10 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zembra {
 
 namespace {
@@ -130,7 +134,21 @@ void appendEncoded(QByteArray& out, const QString& text)
     char* target = out.data() + written;
     qsizetype i = 0;
     while (i < length) {
-        // Four ASCII units at a time, the common case.
+#if defined(__SSE2__)
+        // Sixteen ASCII units at a time, the common case.
+        const __m128i notAscii = _mm_set1_epi16(qint16(0xFF80));
+        while (i + 16 <= length) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 8));
+            const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), notAscii);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm_packus_epi16(low, high));
+            target += 16;
+            i += 16;
+        }
+#endif
+        // Four ASCII units at a time.
         while (i + 4 <= length) {
             const quint64 word = wordAt(data + i);
             if ((word & NotAsciiBits) != 0)

@@ -25,6 +25,13 @@ private Q_SLOTS:
         QTest::newRow("runs between references") << QString::fromUtf8("a\u00e9\u03a9b\u2013c\u03a9")
                                                  << QByteArray("a\xe9&#937;b\x96"
                                                                "c&#937;");
+        QTest::newRow("long runs around a wide character")
+            << QString::fromUtf8("0123456789abcdef\uff010123456789abcdef\u00e9")
+            << QByteArray("0123456789abcdef&#65281;0123456789abcdef\xe9");
+        QTest::newRow("wide characters inside long runs")
+            << QString::fromUtf8("0123456\uff010123456789abcdefgh\U0001F600abcdefgh\u00e90123456789")
+            << QByteArray("0123456&#65281;0123456789abcdefgh&#128512;abcdefgh\xe9"
+                          "0123456789");
         QTest::newRow("lone half of a pair") << QString(QChar(0xD800)) + "x" << QByteArray("&#65533;x");
     }
     void encodesPagesInWindows1252()
