@@ -121,7 +121,7 @@ HighlightEntry highlightEntryFrom(const Row& row)
     if (entry.autointro) {
         QString body = row.text(QStringLiteral("Body"));
         entry.intro = Auto_Intro_Text(body);
-        if (body.contains(QStringLiteral("<img"), Qt::CaseInsensitive)) {
+        if (indexOfTagNoCase(body, u"<img") >= 0) {
             QString rest;
             const QString attributes = Split_At_Tag(QStringLiteral("img"), body, rest, true);
             entry.bodyHasPicture = true;

@@ -13,22 +13,6 @@ namespace {
 constexpr int IntroVisibleCharacters = 350;
 constexpr int IntroWordBreakAfter = 400;
 
-// Where a tag pattern such as "<img " first occurs in text, letters compared without case:
-// the same result as QString::indexOf with Qt::CaseInsensitive, found much faster by jumping
-// from one '<' to the next (only '<' itself folds to '<') and comparing the pattern there.
-qsizetype indexOfTagNoCase(const QString& text, QStringView pattern, qsizetype from = 0)
-{
-    if (pattern.isEmpty() || pattern.front() != u'<')
-        return text.indexOf(pattern, from, Qt::CaseInsensitive);
-    const QStringView view(text);
-    for (qsizetype at = view.indexOf(u'<', from); at >= 0 && at + pattern.size() <= view.size();
-         at = view.indexOf(u'<', at + 1)) {
-        if (view.sliced(at, pattern.size()).compare(pattern, Qt::CaseInsensitive) == 0)
-            return at;
-    }
-    return -1;
-}
-
 // Split_At_Tag that also tells a tag with no attributes from no tag at all.
 std::optional<QString> splitAtTag(const QString& tag, QString& html, QString& rest, bool attributesOnly)
 {
@@ -64,6 +48,21 @@ bool startsWithNoCase(const QString& text, QLatin1StringView prefix)
 }
 
 } // namespace
+
+// Found by jumping from one '<' to the next (only '<' itself folds to '<') and comparing the
+// pattern there.
+qsizetype indexOfTagNoCase(const QString& text, QStringView pattern, qsizetype from)
+{
+    if (pattern.isEmpty() || pattern.front() != u'<')
+        return text.indexOf(pattern, from, Qt::CaseInsensitive);
+    const QStringView view(text);
+    for (qsizetype at = view.indexOf(u'<', from); at >= 0 && at + pattern.size() <= view.size();
+         at = view.indexOf(u'<', at + 1)) {
+        if (view.sliced(at, pattern.size()).compare(pattern, Qt::CaseInsensitive) == 0)
+            return at;
+    }
+    return -1;
+}
 
 QString Split_At_Tag(const QString& tag, QString& html, QString& rest, bool attributesOnly)
 {

@@ -8,6 +8,10 @@
 // the HTML as plain text; tag names are matched without regard to case.
 namespace zembra {
 
+// Where a tag pattern such as "<img " first occurs in text at or after from, letters compared
+// without case: the same result as QString::indexOf with Qt::CaseInsensitive, found faster.
+qsizetype indexOfTagNoCase(const QString& text, QStringView pattern, qsizetype from = 0);
+
 // Finds the first "<" + tag + " ". Gives the tag's attribute text (attributesOnly) or the
 // whole tag, cuts html down to the text before the tag and puts the text after it in rest.
 // A tag without ">" runs to the end of the text with an empty rest. No match: "" and
