@@ -141,7 +141,7 @@ QString Auto_Intro_Text(const QString& body)
         bool finished = false;
         for (; position < body.size() && !finished; ++position) {
             const QChar c = body.at(position);
-            QString piece = c;
+            bool wordBreak = false;
             bool copy = true;
             if (inTag) {
                 if (c == QLatin1Char('>')) {
@@ -160,12 +160,14 @@ QString Auto_Intro_Text(const QString& body)
                 if (c == QLatin1Char('.')) {
                     finished = true;
                 } else if (c == QLatin1Char(' ') && count > IntroWordBreakAfter) {
-                    piece = QStringLiteral(" ...");
+                    wordBreak = true;
                     finished = true;
                 }
             }
-            if (copy)
-                output += piece;
+            if (copy && wordBreak)
+                output += QLatin1String(" ...");
+            else if (copy)
+                output += c;
         }
     }
     return Unwrap_First_Paragraph(output);
