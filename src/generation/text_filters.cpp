@@ -4,6 +4,7 @@
 #include "site_data/settings_strings.h"
 #include "support/paths.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace zembra {
@@ -87,11 +88,11 @@ QString Inner_HTML(const QString& tag, const QString& html)
 QString Unwrap_First_Paragraph(const QString& text)
 {
     const QString padded = text + QStringLiteral("  ");
-    const qsizetype open = padded.indexOf(QLatin1String("<P>"), 0, Qt::CaseInsensitive);
+    const qsizetype open = indexOfTagNoCase(padded, u"<P>");
     if (open < 0)
         return padded;
     const QString after = padded.mid(open + 3);
-    const qsizetype close = after.indexOf(QLatin1String("</P>"), 0, Qt::CaseInsensitive);
+    const qsizetype close = indexOfTagNoCase(after, u"</P>");
     if (close < 0)
         return padded.left(open) + after;
     return padded.left(open) + after.left(close) + after.mid(close + 4);
@@ -105,6 +106,7 @@ QString Auto_Intro_Text(const QString& body)
     QString tagText;
     int count = 1;
     QString output;
+    output.reserve(std::min<qsizetype>(body.size(), IntroWordBreakAfter + 64));
     qsizetype position = 0;
 
     // The first 350 visible characters; a table ends the intro at once, left empty.
