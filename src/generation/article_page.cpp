@@ -46,21 +46,15 @@ Article_Page_HTML(BuildContext& context, ArticlePageState& state, const PagePosi
             return panel.failure();
         result.topicFragment = Marker_Category_Links() + *panel;
     } else if (layout == LayoutIndexed) {
-        auto panel = state.topicPanel.get(topic + separator + subject, [&]() -> Result<QString> {
-            auto list = List_Panel_HTML(context, styles.topic, topicList(), topic, false, subjectsOf(topic), subject);
-            if (!list)
-                return list;
-            return QString(Marker_Indexed_Links() + *list);
+        auto panel = markedPanel(state.topicPanel, topic + separator + subject, Marker_Indexed_Links(), [&] {
+            return List_Panel_HTML(context, styles.topic, topicList(), topic, false, subjectsOf(topic), subject);
         });
         if (!panel)
             return panel.failure();
         result.topicFragment = *panel;
     } else {
-        auto panel = state.topicPanel.get(topic, [&]() -> Result<QString> {
-            auto list = List_Panel_HTML(context, styles.topic, topicList(), topic, false);
-            if (!list)
-                return list;
-            return QString(Marker_Category_Links() + *list);
+        auto panel = markedPanel(state.topicPanel, topic, Marker_Category_Links(), [&] {
+            return List_Panel_HTML(context, styles.topic, topicList(), topic, false);
         });
         if (!panel)
             return panel.failure();
@@ -72,11 +66,8 @@ Article_Page_HTML(BuildContext& context, ArticlePageState& state, const PagePosi
         Create_Article_Panel_HTML(context, state.previous, context.setting(QStringLiteral("DetFontSize")), position);
 
     if (layout != LayoutIndexed && !byPageTitle) {
-        auto panel = state.subjectPanel.get(topic + separator + subject, [&]() -> Result<QString> {
-            auto list = List_Panel_HTML(context, styles.subject, subjectsOf(topic), subject, collapse);
-            if (!list)
-                return list;
-            return QString(Marker_Section_Links() + *list);
+        auto panel = markedPanel(state.subjectPanel, topic + separator + subject, Marker_Section_Links(), [&] {
+            return List_Panel_HTML(context, styles.subject, subjectsOf(topic), subject, collapse);
         });
         if (!panel)
             return panel.failure();

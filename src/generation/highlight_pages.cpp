@@ -236,35 +236,25 @@ Result<QString> CatSect_Page_HTML(BuildContext& context,
     QString topicFragment;
     QString contentFragment;
     QString subjectFragment;
-    const QChar separator(0x1F);
     if (layout == LayoutIndexed) {
-        auto panel = state.topicPanel.get(topic, [&]() -> Result<QString> {
-            auto list = List_Panel_HTML(context, styles.topic, topicList(), topic, false, subjectsOf(topic), QString());
-            if (!list)
-                return list;
-            return QString(Marker_Category_Links() + *list);
+        auto panel = markedPanel(state.topicPanel, topic, Marker_Category_Links(), [&] {
+            return List_Panel_HTML(context, styles.topic, topicList(), topic, false, subjectsOf(topic), QString());
         });
         if (!panel)
             return panel.failure();
         topicFragment = *panel;
         contentFragment = Marker_Content() + CatSec_Highlights_HTML(context, font, entries, topic, subject);
     } else {
-        auto panel = state.topicPanel.get(topic, [&]() -> Result<QString> {
-            auto list = List_Panel_HTML(context, styles.topic, topicList(), topic, false);
-            if (!list)
-                return list;
-            return QString(Marker_Category_Links() + *list);
+        auto panel = markedPanel(state.topicPanel, topic, Marker_Category_Links(), [&] {
+            return List_Panel_HTML(context, styles.topic, topicList(), topic, false);
         });
         if (!panel)
             return panel.failure();
         topicFragment = *panel;
         contentFragment = Marker_Content() + CatSec_Highlights_HTML(context, font, entries, topic);
-        auto subjects = state.subjectPanel.get(topic, [&]() -> Result<QString> {
-            auto list = List_Panel_HTML(
+        auto subjects = markedPanel(state.subjectPanel, topic, Marker_Section_Links(), [&] {
+            return List_Panel_HTML(
                 context, styles.subject, subjectsOf(topic), QString(), isChecked(context, AutoCollapse));
-            if (!list)
-                return list;
-            return QString(Marker_Section_Links() + *list);
         });
         if (!subjects)
             return subjects.failure();

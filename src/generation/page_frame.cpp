@@ -137,4 +137,17 @@ Result<QString> FragmentCache::get(const QString& key, const std::function<Resul
     return m_fragment;
 }
 
+Result<QString> markedPanel(FragmentCache& cache,
+                            const QString& key,
+                            const QString& marker,
+                            const std::function<Result<QString>()>& makeList)
+{
+    return cache.get(key, [&]() -> Result<QString> {
+        auto list = makeList();
+        if (!list)
+            return list;
+        return QString(marker + *list);
+    });
+}
+
 } // namespace zembra

@@ -67,4 +67,10 @@ private:
     QString m_fragment;
 };
 
+// A navigation list behind its comment marker, made once per key through the cache.
+Result<QString> markedPanel(FragmentCache& cache,
+                            const QString& key,
+                            const QString& marker,
+                            const std::function<Result<QString>()>& makeList);
+
 } // namespace zembra
