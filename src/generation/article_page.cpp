@@ -6,23 +6,6 @@
 
 namespace zembra {
 
-namespace {
-
-QString pageRows(const QString& layout, const QString& topic, const QString& subject, const QString& content)
-{
-    if (layout == LayoutLeftEdge)
-        return Row_HTML(topic + subject + content);
-    if (layout == LayoutChannel)
-        return Row_HTML(topic + content + subject);
-    if (layout == LayoutIndexed)
-        return Row_HTML(topic + content);
-    if (layout == LayoutLayered)
-        return Row_HTML(topic) + Row_HTML(subject) + Row_HTML(content);
-    return QString();
-}
-
-} // namespace
-
 Result<ArticlePage>
 Article_Page_HTML(BuildContext& context, ArticlePageState& state, const PagePosition& position, const QString& layout)
 {
@@ -104,7 +87,7 @@ Article_Page_HTML(BuildContext& context, ArticlePageState& state, const PagePosi
         return result;
     }
 
-    QString rows = pageRows(layout, result.topicFragment, result.subjectFragment, result.contentFragment);
+    QString rows = layoutRows(layout, result.topicFragment, result.subjectFragment, result.contentFragment, 0);
     auto linkRows = state.linkRows.get(QString(), [&] { return linkRowsHTML(context, styles.links); });
     if (!linkRows)
         return linkRows.failure();

@@ -51,23 +51,6 @@ QString entryPicture(BuildContext& context, const HighlightEntry& entry)
                       QStringLiteral("<TR VALIGN=TOP>") + Cell_HTML(tag) + QStringLiteral("</TR>"));
 }
 
-QString pageRows(const QString& layout, const QString& topic, const QString& subject, const QString& content)
-{
-    if (layout == LayoutLeftEdge)
-        return Row_HTML(topic + subject + content);
-    if (layout == LayoutChannel)
-        return Row_HTML(topic + content + subject);
-    if (layout == LayoutIndexed)
-        return Row_HTML(topic + content);
-    if (layout == LayoutLayered) {
-        QString rows = Row_HTML(topic) + Row_HTML(subject) + Row_HTML(content);
-        for (int i = 0; i < 4; ++i)
-            rows += Row_HTML(QString());
-        return rows;
-    }
-    return QString();
-}
-
 Status writeHighlightPages(BuildContext& context,
                            PageFileWriter& writer,
                            const ProgressCallback& status,
@@ -278,7 +261,7 @@ Result<QString> CatSect_Page_HTML(BuildContext& context,
         bar = *footBar;
     }
 
-    QString rows = pageRows(layout, topicFragment, subjectFragment, contentFragment);
+    QString rows = layoutRows(layout, topicFragment, subjectFragment, contentFragment, 4);
     auto linkRows = state.linkRows.get(QString(), [&] { return linkRowsHTML(context, styles.links); });
     if (!linkRows)
         return linkRows.failure();

@@ -150,4 +150,22 @@ Result<QString> markedPanel(FragmentCache& cache,
     });
 }
 
+QString layoutRows(
+    const QString& layout, const QString& topic, const QString& subject, const QString& content, int emptyLayeredRows)
+{
+    if (layout == LayoutLeftEdge)
+        return Row_HTML(topic + subject + content);
+    if (layout == LayoutChannel)
+        return Row_HTML(topic + content + subject);
+    if (layout == LayoutIndexed)
+        return Row_HTML(topic + content);
+    if (layout == LayoutLayered) {
+        QString rows = Row_HTML(topic) + Row_HTML(subject) + Row_HTML(content);
+        for (int i = 0; i < emptyLayeredRows; ++i)
+            rows += Row_HTML(QString());
+        return rows;
+    }
+    return QString();
+}
+
 } // namespace zembra

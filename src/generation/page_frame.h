@@ -67,6 +67,11 @@ private:
     QString m_fragment;
 };
 
+// The rows of a page's big table in the layout's arrangement of its three panels; Layered
+// stacks them and adds emptyLayeredRows empty rows.
+QString layoutRows(
+    const QString& layout, const QString& topic, const QString& subject, const QString& content, int emptyLayeredRows);
+
 // A navigation list behind its comment marker, made once per key through the cache.
 Result<QString> markedPanel(FragmentCache& cache,
                             const QString& key,
