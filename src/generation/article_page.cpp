@@ -59,10 +59,7 @@ Article_Page_HTML(BuildContext& context, ArticlePageState& state, const PagePosi
 
     QString bar;
     if (isChecked(context, RepeatCategories)) {
-        Panel_Style footStyle = styles.topic;
-        footStyle.Heading.clear();
-        footStyle.Separator = QStringLiteral(" | ");
-        footStyle.Font = context.setting(QStringLiteral("CatFontSize"));
+        const Panel_Style footStyle = footBarStyle(context, styles.topic);
         const auto makeBar = [&](const ListSource& source, const QString& current) -> Result<QString> {
             auto list = List_Panel_HTML(context, footStyle, source, current, collapse);
             if (!list)

@@ -246,10 +246,7 @@ Result<QString> CatSect_Page_HTML(BuildContext& context,
 
     QString bar;
     if (isChecked(context, RepeatCategories)) {
-        Panel_Style footStyle = styles.topic;
-        footStyle.Heading.clear();
-        footStyle.Separator = QStringLiteral(" | ");
-        footStyle.Font = context.setting(QStringLiteral("CatFontSize"));
+        const Panel_Style footStyle = footBarStyle(context, styles.topic);
         auto footBar = state.footBar.get(topic, [&]() -> Result<QString> {
             auto list = List_Panel_HTML(context, footStyle, topicList(), topic, isChecked(context, AutoCollapse));
             if (!list)

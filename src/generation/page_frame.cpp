@@ -168,4 +168,13 @@ QString layoutRows(
     return QString();
 }
 
+Panel_Style footBarStyle(const BuildContext& context, const Panel_Style& topicStyle)
+{
+    Panel_Style style = topicStyle;
+    style.Heading.clear();
+    style.Separator = QStringLiteral(" | ");
+    style.Font = context.setting(QStringLiteral("CatFontSize"));
+    return style;
+}
+
 } // namespace zembra

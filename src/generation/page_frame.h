@@ -36,6 +36,9 @@ struct FootBar
     bool rowBuilt = true; // the row and cell come from the builders (article pages) or as fixed text
 };
 QString footBarHTML(const BuildContext& context, const FootBar& bar);
+// The foot bar's list style: the Topic panel's, without heading, " | " between the links,
+// in the Topic font.
+Panel_Style footBarStyle(const BuildContext& context, const Panel_Style& topicStyle);
 
 // The external-links row and the e-mail row, each with its marker, as switched on.
 Result<QString> linkRowsHTML(BuildContext& context, Panel_Style links);
