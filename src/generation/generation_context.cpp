@@ -10,13 +10,6 @@ namespace zembra {
 
 namespace {
 
-QString withTrailingSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 // The key of the whole list, without its filter.
 QString listKey(const ListSource& source)
 {
@@ -60,7 +53,7 @@ BuildContext::BuildContext(const SiteSettings& settings,
                            QString tempFolder,
                            MessageSink& messages,
                            const Database* site)
-    : m_settings(settings), m_tempFolder(withTrailingSlash(std::move(tempFolder))), m_messages(messages), m_site(site)
+    : m_settings(settings), m_tempFolder(WithSlash(tempFolder)), m_messages(messages), m_site(site)
 {}
 
 void BuildContext::followSettings() const
