@@ -1,10 +1,10 @@
 #include "generation/generation_context.h"
 
+#include "generation/page_file.h"
 #include "support/paths.h"
+#include "support/plain_files.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace zembra {
 
@@ -23,18 +23,6 @@ QString listKey(const ListSource& source)
 bool isNullValue(const QVariant& value)
 {
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull());
-}
-
-// Pictures go into the build's own folder, emptied at its start, so a plain copy is enough:
-// without the flush to disk that replacing a user's file atomically pays for each time.
-bool copyIntoSite(const QString& from, const QString& to)
-{
-    QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = source.readAll();
-    return source.error() == QFileDevice::NoError && target.write(bytes) == bytes.size() && target.flush();
 }
 
 } // namespace
@@ -99,19 +87,35 @@ BuildContext::CopyOutcome BuildContext::copyPicture(const QString& sourcePath)
     if (const auto known = m_outcomeBySource.constFind(sourcePath); known != m_outcomeBySource.constEnd())
         return *known;
 
-    CopyOutcome outcome = CopyOutcome::Copied;
     const bool bareName = !m_pictureFolder.isEmpty() && !sourcePath.isEmpty() && sourcePath == name;
     const QString path = bareName ? QDir(m_pictureFolder).filePath(name) : sourcePath;
-    if (name.isEmpty() || !QFileInfo(path).isFile())
-        outcome = CopyOutcome::Missing;
-    else if (!copyIntoSite(path, imagesFolder() + name))
-        outcome = CopyOutcome::Failed;
+    const CopyOutcome outcome = name.isEmpty() ? CopyOutcome::Missing : copyIntoImages(path, name);
 
     if (outcome == CopyOutcome::Copied)
         m_copiedSourceByName.insert(name, sourcePath);
     else
         m_outcomeBySource.insert(sourcePath, outcome);
     return outcome;
+}
+
+// The images folder is the build's own, emptied at its start, so a plain copy is enough:
+// without the flush to disk that replacing a user's file atomically pays for each time. The
+// picture is opened here, so a missing or unreadable one is known at once; the copy itself
+// goes to the build's writer when there is one.
+BuildContext::CopyOutcome BuildContext::copyIntoImages(const QString& path, const QString& name)
+{
+    ReadableFile source(path);
+    if (source.state() == ReadableFile::State::Missing)
+        return CopyOutcome::Missing;
+    if (source.state() == ReadableFile::State::Unreadable)
+        return CopyOutcome::Failed;
+    if (m_writer) {
+        // A file that cannot be written fails the build; the writer hands that back on the
+        // next page.
+        (void)m_writer->copyFile(std::move(source), imagesFolder() + name);
+        return CopyOutcome::Copied;
+    }
+    return source.copyTo(imagesFolder() + name) ? CopyOutcome::Copied : CopyOutcome::Failed;
 }
 
 bool BuildContext::firstReportOf(const QString& sourcePath)

@@ -11,6 +11,8 @@
 
 namespace zembra {
 
+class PageFileWriter;
+
 // A list the navigation panels show: a stored query's name (List_Categories) or a select
 // statement, with the values its "?" placeholders are bound to. With a filter column, only
 // the rows whose column holds the filter value, compared as the site file compares names
@@ -71,6 +73,9 @@ public:
     // this folder, LocalImages.
     void setPictureFolder(const QString& folder) { m_pictureFolder = folder; }
 
+    // The writer the build's files go through; pictures are copied through it too.
+    void setFileWriter(PageFileWriter* writer) { m_writer = writer; }
+
     // Copies a picture into the images folder under its file name, replacing a file of that
     // name, unless this very source is already the one there. Missing and failed sources are
     // remembered too and not tried again within this build.
@@ -83,6 +88,7 @@ public:
     Result<Rows> listRows(const ListSource& source);
 
 private:
+    CopyOutcome copyIntoImages(const QString& path, const QString& name);
     Result<Rows> filteredListRows(const ListSource& source);
     // Empties the settings values kept below when the settings changed since.
     void followSettings() const;
@@ -97,6 +103,7 @@ private:
     MessageSink& m_messages;
     const Database* m_site;
     QString m_pictureFolder;
+    PageFileWriter* m_writer = nullptr;
     QHash<QString, QString> m_copiedSourceByName; // images file name -> source copied there
     QHash<QString, CopyOutcome> m_outcomeBySource;
     QSet<QString> m_reported;

@@ -1,6 +1,9 @@
 #include "generation/page_file.h"
 
-#include <QFile>
+#include "support/plain_files.h"
+
+#include <memory>
+
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -182,20 +185,32 @@ QByteArray EncodePageText(const QString& text)
     return out;
 }
 
+// Enough pages waiting to even out pages of different sizes, few enough to keep memory low.
+constexpr int PagesWaiting = 64;
+
+PageFileWriter::PageFileWriter() : m_worker(PagesWaiting) {}
+
 Status PageFileWriter::writePage(const QString& path, const QString& html)
 {
-    m_buffer.truncate(0); // keeps the buffer's memory for the next page
-    if (m_buffer.capacity() < html.size() + 64)
-        m_buffer.reserve(html.size() + html.size() / 8 + 64);
-    appendEncoded(m_buffer, html);
-    m_buffer.append("\r\n");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Failure{QStringLiteral("The page %1 could not be written: %2").arg(path, file.errorString())};
-    if (file.write(m_buffer) != m_buffer.size() || !file.flush())
-        return Failure{QStringLiteral("The page %1 could not be written: %2").arg(path, file.errorString())};
-    file.close();
-    return {};
+    return m_worker.add([this, path, html]() -> Status {
+        m_buffer.truncate(0); // keeps the buffer's memory for the next page
+        if (m_buffer.capacity() < html.size() + 64)
+            m_buffer.reserve(html.size() + html.size() / 8 + 64);
+        appendEncoded(m_buffer, html);
+        m_buffer.append("\r\n");
+        return writeWholeFile(path, m_buffer);
+    });
+}
+
+Status PageFileWriter::copyFile(ReadableFile source, const QString& target)
+{
+    auto opened = std::make_shared<ReadableFile>(std::move(source));
+    return m_worker.add([opened, target] { return opened->copyTo(target); });
+}
+
+Status PageFileWriter::finish()
+{
+    return m_worker.finish();
 }
 
 Status ReplaceTextFile(const QString& path, const QString& text)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "support/plain_files.h"
 #include "support/result.h"
+#include "support/serial_worker.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,15 +13,24 @@ namespace zembra {
 // numeric character reference ("&#937;"), so the page shows right without a charset declaration.
 QByteArray EncodePageText(const QString& text);
 
-// Writes generated pages one after the other, reusing one buffer.
+// Writes the files of a build in a thread of its own, in the order they are handed over,
+// so that the next page is built while the last one is written. A failure is handed back
+// by the next call, and by finish(), which every build ends with.
 class PageFileWriter
 {
 public:
-    // Creates (or overwrites) the file with the text followed by CR LF.
+    PageFileWriter();
+
+    // Creates (or overwrites) the file with the page's text followed by CR LF.
     Status writePage(const QString& path, const QString& html);
+    // Copies a file opened beforehand over the target.
+    Status copyFile(ReadableFile source, const QString& target);
+    // Waits until every file handed over is written; gives the first failure.
+    Status finish();
 
 private:
-    QByteArray m_buffer;
+    QByteArray m_buffer; // used by the writing thread alone, kept from page to page
+    SerialWorker m_worker;
 };
 
 // Replaces a file with the text (encoded as a page) through a temporary file, so that a

@@ -137,6 +137,7 @@ Status CreateAllPages(SiteSession& session,
     BuildContext buildContext(session.settings(), tempFolder, messages, &session.database());
     buildContext.setPictureFolder(context.LocalImagesFolder());
     PageFileWriter writer;
+    buildContext.setFileWriter(&writer);
     const bool withHighlights = fileUnderOf(buildContext) == FileUnderTopicSubject;
     HighlightIndex highlights;
     if (auto written =
@@ -153,7 +154,7 @@ Status CreateAllPages(SiteSession& session,
                                  QStringLiteral("CatPanel2"),
                                  QStringLiteral("CatPanel1")})
         copySettingPicture(buildContext, buildContext.setting(field));
-    return {};
+    return writer.finish();
 }
 
 Status Create_All_Article_Pages(SiteSession& session,

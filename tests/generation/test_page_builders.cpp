@@ -49,13 +49,21 @@ private Q_SLOTS:
         const QString longPage = QString("<P>") + QString(5000, QChar(0x03a9)) + "</P>";
         QVERIFY(writer.writePage(folder.filePath("long.htm"), longPage).ok());
         QVERIFY(writer.writePage(folder.filePath("short.htm"), QString::fromUtf8("caf\u00e9")).ok());
+        QVERIFY(writer.finish().ok());
         QFile shortFile(folder.filePath("short.htm"));
         QVERIFY(shortFile.open(QIODevice::ReadOnly));
         QCOMPARE(shortFile.readAll(), QByteArray("caf\xe9\r\n"));
         QFile longFile(folder.filePath("long.htm"));
         QVERIFY(longFile.open(QIODevice::ReadOnly));
         QCOMPARE(longFile.size(), qint64(3 + 5000 * 6 + 4 + 2));
-        QVERIFY(!writer.writePage(folder.filePath("missing/page.htm"), "x").ok());
+        QVERIFY(writer.writePage(folder.filePath("missing/page.htm"), "x").ok()); // handed over
+        const Status failed = writer.finish();
+        QVERIFY(!failed.ok());
+        QVERIFY(failed.error().contains("missing/page.htm"));
+        // Once a file failed, nothing more is written and the failure comes back at once.
+        QVERIFY(!writer.writePage(folder.filePath("after.htm"), "x").ok());
+        QVERIFY(writer.finish().error().contains("missing/page.htm"));
+        QVERIFY(!QFile::exists(folder.filePath("after.htm")));
     }
 
     void namesPageFiles_data()
