@@ -57,6 +57,26 @@ Result<qint64> publishedPageCount(const Database& site)
     return row->has_value() ? (*row)->number(QStringLiteral("NumRows")) : 0;
 }
 
+// A build reads the whole site file several times over; through a memory map each read
+// takes the page straight from the system's cache instead of copying it out each time.
+// Only while the build runs: reading a mapped file that fails ends the program instead of
+// giving an error, a risk worth taking for the seconds of a build but not for a whole session.
+class MappedReads
+{
+public:
+    explicit MappedReads(Database& site) : m_site(site)
+    {
+        (void)m_site.execute(QStringLiteral("PRAGMA mmap_size = %1").arg(MappedBytes));
+    }
+    MappedReads(const MappedReads&) = delete;
+    MappedReads& operator=(const MappedReads&) = delete;
+    ~MappedReads() { (void)m_site.execute(QStringLiteral("PRAGMA mmap_size = 0")); }
+
+private:
+    static constexpr qint64 MappedBytes = qint64(1) << 30;
+    Database& m_site;
+};
+
 } // namespace
 
 void EnableMainMenus(SiteSession& session, const BuildHooks& hooks, bool on)
@@ -109,6 +129,7 @@ Status UpdateSite(SiteSession& session, const ProgramContext& context, MessageSi
 {
     const qint64 started = nowSeconds(hooks);
     report(hooks.progress, QStringLiteral("Updating site, please wait ..."));
+    const MappedReads mapped(session.database());
     Status built = session.Refresh_Order_Numbers();
     if (built)
         built = CreateAllPages(session, context, messages, hooks.status);
