@@ -246,8 +246,9 @@ Status storeRows(Database& site, const std::vector<OrderRow>& rows)
 
 // A first numbering rewrites every row in one transaction; at SQLite's default page cache
 // the changed pages overflow it and are spilled to the file, each spill syncing the journal.
-// A larger cache for this one transaction keeps them in memory until the commit.
-const QString LargeCacheSize = QStringLiteral("PRAGMA cache_size = -65536"); // KiB
+// A somewhat larger cache for this one transaction spills a few times instead of dozens; one
+// large enough for the whole site costs more in fresh memory than the syncs it saves.
+const QString LargeCacheSize = QStringLiteral("PRAGMA cache_size = -8192"); // KiB
 
 Result<qint64> cacheSize(const Database& site)
 {
