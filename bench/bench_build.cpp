@@ -1,6 +1,7 @@
 // First build of an N-page site (default 10,000: 100 Topics x 5 Subjects, unnumbered, so the
 // numbering pass runs too), timed against Hugo on the same content and the file-writing
-// floor, both measured by the shared bench scripts in the same run.
+// floor, both measured by the shared bench scripts in the same run. Every run starts from
+// an empty output folder with the disk synced, as theirs do.
 // Targets: at most half of Hugo's time, within 4x the floor, peak memory under 150 MB.
 #include "common/site_fixture.h"
 #include "generation/site_build.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,6 +69,9 @@ double timeOneBuild(const QString& generated, const QString& work)
     context.setTempFolder(work + QStringLiteral("/out/"));
     QDir(work + QStringLiteral("/out")).removeRecursively();
     QDir().mkpath(work + QStringLiteral("/out"));
+    // As the Hugo and floor scripts do: the last run's files reach the disk before the clock
+    // starts, so no run pays for writing back the one before.
+    ::sync();
     RunState runState;
     ScriptedMessages messages;
     QElapsedTimer timer;
