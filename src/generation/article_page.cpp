@@ -84,17 +84,16 @@ Article_Page_HTML(BuildContext& context, ArticlePageState& state, const PagePosi
         return result;
     }
 
-    QString rows = layoutRows(layout, result.topicFragment, result.subjectFragment, result.contentFragment, 0);
     auto linkRows = state.linkRows.get(QString(), [&] { return linkRowsHTML(context, styles.links); });
     if (!linkRows)
         return linkRows.failure();
-    rows += *linkRows;
     result.html =
         framePageHTML(context,
                       Crumb_Text(2, topic, subject, title),
                       {QStringLiteral("CellPadding"), QStringLiteral("CellSpacing"), QStringLiteral("BorderWidth")},
-                      rows,
-                      bar);
+                      {layout, result.topicFragment, result.subjectFragment, result.contentFragment, 0, *linkRows},
+                      bar,
+                      state.indented);
     return result;
 }
 

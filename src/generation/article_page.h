@@ -27,6 +27,7 @@ struct ArticlePageState
     FragmentCache subjectPanel;
     FragmentCache footBar;
     FragmentCache linkRows;
+    IndentMemo indented;
 };
 
 // The complete HTML of one article page in the given layout: banner, the outer table with

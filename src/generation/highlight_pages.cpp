@@ -258,16 +258,15 @@ Result<QString> CatSect_Page_HTML(BuildContext& context,
         bar = *footBar;
     }
 
-    QString rows = layoutRows(layout, topicFragment, subjectFragment, contentFragment, 4);
     auto linkRows = state.linkRows.get(QString(), [&] { return linkRowsHTML(context, styles.links); });
     if (!linkRows)
         return linkRows.failure();
-    rows += *linkRows;
     return framePageHTML(context,
                          Crumb_Text(int(kind), topic, subject, QString()),
                          {QStringLiteral("CELLPADDING"), QStringLiteral("CELLSPACING"), QStringLiteral("BORDERWIDTH")},
-                         rows,
-                         bar);
+                         {layout, topicFragment, subjectFragment, contentFragment, 4, *linkRows},
+                         bar,
+                         state.indented);
 }
 
 Status Create_All_CatSect_Pages(BuildContext& context,

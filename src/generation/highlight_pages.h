@@ -76,6 +76,7 @@ struct HighlightPageState
     FragmentCache subjectPanel;
     FragmentCache footBar;
     FragmentCache linkRows;
+    IndentMemo indented;
 };
 
 // The HTML of one highlight page, in the frame of the article pages. row: a row of

@@ -145,14 +145,31 @@ QString indentedBlock(const QString& head, const QString& body, int n, QStringVi
     return out;
 }
 
+const QStringView TableTail = u" </TBODY>\r\n</TABLE>\r\n";
+const QStringView RowHead = u"<TR VALIGN=TOP >\r\n";
+const QStringView RowTail = u"</TR>\r\n";
+
+} // namespace
+
 QString tableHead(const QString& attributes)
 {
     return QStringLiteral("<TABLE ") + attributes + QStringLiteral(">") + CrLf + QStringLiteral(" <TBODY>") + CrLf;
 }
 
-const QStringView TableTail = u" </TBODY>\r\n</TABLE>\r\n";
+QStringView tableTail()
+{
+    return TableTail;
+}
 
-} // namespace
+QStringView rowHead()
+{
+    return RowHead;
+}
+
+QStringView rowTail()
+{
+    return RowTail;
+}
 
 QString Indent_Text(const QString& text, int n)
 {
@@ -179,7 +196,7 @@ void appendIndentedTable(QString& out, const QString& attributes, const QString&
 QString Row_HTML(const QString& content, const QString& attributes)
 {
     return indentedBlock(
-        QStringLiteral("<TR VALIGN=TOP ") + attributes + QStringLiteral(">") + CrLf, content, 1, u"</TR>\r\n");
+        QStringLiteral("<TR VALIGN=TOP ") + attributes + QStringLiteral(">") + CrLf, content, 1, RowTail);
 }
 
 QString Cell_HTML(const QString& content, const QString& attributes)

@@ -22,6 +22,12 @@ void appendIndentedText(QString& out, QStringView text, int n);
 QString Table_HTML(const QString& attributes, const QString& body);
 // Appends Indent_Text(Table_HTML(attributes, body), n) to out in one pass over the body.
 void appendIndentedTable(QString& out, const QString& attributes, const QString& body, int n);
+// The lines Table_HTML puts before and after its body.
+QString tableHead(const QString& attributes);
+QStringView tableTail();
+// The lines Row_HTML without attributes puts before and after its content.
+QStringView rowHead();
+QStringView rowTail();
 // TR element (VALIGN=TOP), the content indented by 1.
 QString Row_HTML(const QString& content, const QString& attributes = QString());
 // TD element, the content indented by 1.

@@ -11,6 +11,27 @@ namespace {
 const QString VerticalSeparator = QStringLiteral("<BR>\r\n");
 const QString HorizontalSeparator = QStringLiteral("&nbsp;&nbsp;");
 
+// The three panels in the layout's arrangement, one table row each or all in one.
+QList<TableRow> layoutRows(const PageRows& rows)
+{
+    const RowPart topic{rows.topic, true};
+    const RowPart subject{rows.subject, true};
+    const RowPart content{rows.content, false};
+    if (rows.layout == LayoutLeftEdge)
+        return {{topic, subject, content}};
+    if (rows.layout == LayoutChannel)
+        return {{topic, content, subject}};
+    if (rows.layout == LayoutIndexed)
+        return {{topic, content}};
+    if (rows.layout == LayoutLayered) {
+        QList<TableRow> table{{topic}, {subject}, {content}};
+        for (int i = 0; i < rows.emptyLayeredRows; ++i)
+            table.append(TableRow());
+        return table;
+    }
+    return {};
+}
+
 } // namespace
 
 PanelStyles panelStylesFor(const BuildContext& context, const QString& layout, const QString& topic)
@@ -99,8 +120,9 @@ Result<QString> linkRowsHTML(BuildContext& context, Panel_Style links)
 QString framePageHTML(BuildContext& context,
                       const QString& titleSuffix,
                       const FrameKeys& keys,
-                      const QString& rows,
-                      const QString& footBar)
+                      const PageRows& rows,
+                      const QString& footBar,
+                      IndentMemo& memo)
 {
     const QString head = Document_Head_HTML(context, titleSuffix);
     const QString banner = Home_Link_HTML(context);
@@ -109,17 +131,23 @@ QString framePageHTML(BuildContext& context,
         Attribute_HTML(context, keys.cellSpacing, QStringLiteral("0")) +
         Attribute_HTML(context, keys.borderWidth, QStringLiteral("0"), QStringLiteral("BORDER")) +
         QStringLiteral(" WIDTH=") + context.setting(QStringLiteral("TotalWidth"));
-    const QString foot = footBar + Footer_Advert_HTML(context);
+    const QString advert = Footer_Advert_HTML(context);
     const QString end = Document_End_HTML();
-    // The whole page is written into one string: the table holds most of it and is
-    // indented only once, on its way in.
+    // The whole page is written into one string, each part indented on its way in.
     QString page;
-    page.reserve(head.size() + (banner.size() + rows.size() + foot.size()) * 9 / 8 + attributes.size() + 64 +
-                 end.size());
+    page.reserve(head.size() + attributes.size() + end.size() + 256 +
+                 (banner.size() + rows.topic.size() + rows.subject.size() + rows.content.size() + rows.linkRows.size() +
+                  footBar.size() + advert.size()) *
+                     9 / 8);
     page += head;
     appendIndentedText(page, banner, 2);
-    appendIndentedTable(page, attributes, rows, 2);
-    appendIndentedText(page, foot, 2);
+    appendIndentedPageTable(page, attributes, layoutRows(rows), rows.linkRows, 2, memo);
+    if (footBar.isEmpty() || footBar.endsWith(CrLf)) {
+        memo.append(page, footBar, 2);
+        appendIndentedText(page, advert, 2);
+    } else {
+        appendIndentedText(page, QString(footBar + advert), 2); // the advert goes on the bar's last line
+    }
     page += end;
     return page;
 }
@@ -148,24 +176,6 @@ Result<QString> markedPanel(FragmentCache& cache,
             return list;
         return QString(marker + *list);
     });
-}
-
-QString layoutRows(
-    const QString& layout, const QString& topic, const QString& subject, const QString& content, int emptyLayeredRows)
-{
-    if (layout == LayoutLeftEdge)
-        return Row_HTML(topic + subject + content);
-    if (layout == LayoutChannel)
-        return Row_HTML(topic + content + subject);
-    if (layout == LayoutIndexed)
-        return Row_HTML(topic + content);
-    if (layout == LayoutLayered) {
-        QString rows = Row_HTML(topic) + Row_HTML(subject) + Row_HTML(content);
-        for (int i = 0; i < emptyLayeredRows; ++i)
-            rows += Row_HTML(QString());
-        return rows;
-    }
-    return QString();
 }
 
 Panel_Style footBarStyle(const BuildContext& context, const Panel_Style& topicStyle)

@@ -2,6 +2,7 @@
 
 #include "generation/generation_context.h"
 #include "generation/list_panel.h"
+#include "generation/page_table.h"
 
 #include <functional>
 
@@ -43,19 +44,35 @@ Panel_Style footBarStyle(const BuildContext& context, const Panel_Style& topicSt
 // The external-links row and the e-mail row, each with its marker, as switched on.
 Result<QString> linkRowsHTML(BuildContext& context, Panel_Style links);
 
-// The whole page around the rows of the outer table. keyNames: the Other_Value keys of the
-// table's padding, spacing and border ("CellPadding" ... on article pages).
+// The rows of a page's big table: its three panels as the layout arranges them (Layered
+// adds emptyLayeredRows empty rows), then the link rows. The Topic and Subject panels and
+// the link rows are the fragments pages share.
+struct PageRows
+{
+    QString layout;
+    QString topic;
+    QString subject;
+    QString content;
+    int emptyLayeredRows = 0;
+    QString linkRows;
+};
+
+// The Other_Value keys of the big table's padding, spacing and border ("CellPadding" ... on
+// article pages).
 struct FrameKeys
 {
     QString cellPadding;
     QString cellSpacing;
     QString borderWidth;
 };
+// The whole page around the rows of the big table, with the foot bar ("" when off). The
+// memo keeps the indented shared fragments from page to page.
 QString framePageHTML(BuildContext& context,
                       const QString& titleSuffix,
                       const FrameKeys& keys,
-                      const QString& rows,
-                      const QString& footBar);
+                      const PageRows& rows,
+                      const QString& footBar,
+                      IndentMemo& memo);
 
 // Remembers the last fragment built for a key: pages come in Topic and Subject order, so
 // the panels of one Topic are built once however many pages it holds.
@@ -69,11 +86,6 @@ private:
     QString m_key;
     QString m_fragment;
 };
-
-// The rows of a page's big table in the layout's arrangement of its three panels; Layered
-// stacks them and adds emptyLayeredRows empty rows.
-QString layoutRows(
-    const QString& layout, const QString& topic, const QString& subject, const QString& content, int emptyLayeredRows);
 
 // A navigation list behind its comment marker, made once per key through the cache.
 Result<QString> markedPanel(FragmentCache& cache,

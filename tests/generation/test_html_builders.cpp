@@ -1,4 +1,5 @@
 #include "generation/html_builders.h"
+#include "generation/page_table.h"
 #include "generation_fixture.h"
 
 #include <QFile>
@@ -167,6 +168,49 @@ private Q_SLOTS:
         GenerationFixture fixture;
         fixture.settings.setValue("Other_Value", otherValue);
         QCOMPARE(Link_HTML(*fixture.context, "Color=00FF00 Size=14 ", "Go", address), expected);
+    }
+
+    // A page's big table put together from parts, the shared ones indented once, is the
+    // table the builders give for the whole text, whatever the parts' line ends.
+    void pageTableEqualsTheWholeTable_data()
+    {
+        QTest::addColumn<QList<TableRow>>("rows");
+        QTest::addColumn<QString>("moreRows");
+        QString panel;
+        for (int i = 0; i < 40; ++i)
+            panel += QString("<A HREF='t%1.htm'>Topic %1</A><BR>\r\n").arg(i);
+        const RowPart shared{panel, true};
+        const RowPart content{"<TD>\r\n<P>text</P>\r\n</TD>\r\n", false};
+        const RowPart openLine{QString(300, 'x'), true}; // long, shared, its line left open
+        const RowPart empty{QString(), true};
+        const QString links = "<TR><TD>links</TD></TR>\r\n";
+        QTest::newRow("shared panels around the content") << QList<TableRow>{{shared, content, shared}} << links;
+        QTest::newRow("stacked rows and empty rows")
+            << QList<TableRow>{{shared}, {content}, {}, {empty, empty}} << QString();
+        QTest::newRow("a part leaving its line open") << QList<TableRow>{{openLine, content}} << links;
+        QTest::newRow("the last part leaving its line open") << QList<TableRow>{{content, openLine}} << QString();
+        QTest::newRow("empty parts between") << QList<TableRow>{{shared, empty, content}} << links;
+        QTest::newRow("rows after without a line end") << QList<TableRow>{{shared}} << "<TR>";
+        QTest::newRow("no rows") << QList<TableRow>{} << QString();
+    }
+    void pageTableEqualsTheWholeTable()
+    {
+        QFETCH(QList<TableRow>, rows);
+        QFETCH(QString, moreRows);
+        QString body;
+        for (const TableRow& row : rows) {
+            QString content;
+            for (const RowPart& part : row)
+                content += part.text;
+            body += Row_HTML(content);
+        }
+        const QString expected = "head\r\n" + Indent_Text(Table_HTML("WIDTH=600", body + moreRows), 2);
+        IndentMemo memo;
+        for (int page = 0; page < 2; ++page) { // the second time from the memo
+            QString built = "head\r\n";
+            appendIndentedPageTable(built, "WIDTH=600", rows, moreRows, 2, memo);
+            QCOMPARE(built, expected);
+        }
     }
 
     void imageHtml()
