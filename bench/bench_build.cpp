@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-    const int runs = qEnvironmentVariableIsSet("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 3;
+    const int runs = qEnvironmentVariableIsSet("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 5;
     QTemporaryDir dir;
     const QString generated = dir.filePath(QStringLiteral("generated.zbs"));
     if (run(QStringLiteral("/usr/bin/python3"),
@@ -109,8 +109,13 @@ int main(int argc, char* argv[])
         return 1;
 
     QList<double> times;
-    for (int i = 0; i < runs; ++i)
+    std::printf("zembra runs (s):");
+    for (int i = 0; i < runs; ++i) {
         times << timeOneBuild(generated, dir.path());
+        std::printf(" %.3f", times.last());
+        std::fflush(stdout);
+    }
+    std::printf("\n");
     std::sort(times.begin(), times.end());
     const double zembra = times.at(times.size() / 2);
     const long memoryKb = peakMemoryKb();
