@@ -103,55 +103,58 @@ QString Auto_Intro_Text(const QString& body)
     bool inTag = false;
     bool inPicture = false;
     bool stop = false;
-    QString tagText;
+    qsizetype tagStart = 0;
     int count = 1;
-    QString output;
-    output.reserve(std::min<qsizetype>(body.size(), IntroWordBreakAfter + 64));
+    // Written through a pointer into room for the whole body and the longest ending added.
+    QString output(body.size() + 8, Qt::Uninitialized);
+    QChar* out = output.data();
+    const auto append = [&out](QStringView text) {
+        out = std::copy(text.begin(), text.end(), out);
+    };
+    const QChar* in = body.constData();
     qsizetype position = 0;
 
     // The first 350 visible characters; a table ends the intro at once, left empty.
     for (; position < body.size() && count <= IntroVisibleCharacters && !stop; ++position) {
-        const QChar c = body.at(position);
+        const QChar c = in[position];
         bool copy = true;
         if (inTag) {
+            copy = !inPicture;
             if (c == QLatin1Char('>')) {
-                copy = !inPicture;
+                const bool table = QStringView(body)
+                                       .sliced(tagStart, position - tagStart)
+                                       .startsWith(QLatin1String("<table"), Qt::CaseInsensitive);
                 inTag = false;
                 inPicture = false;
-                if (tagText.startsWith(QLatin1String("<table"), Qt::CaseInsensitive)) {
-                    output += QStringLiteral("></TABLE");
+                if (table) {
+                    append(u"></TABLE");
                     stop = true;
                 }
-            } else {
-                tagText += c;
-                copy = !inPicture;
             }
         } else if (c == QLatin1Char('<')) {
             inTag = true;
-            tagText = c;
+            tagStart = position;
             inPicture = opensPicture(body, position);
             copy = !inPicture;
         } else {
             ++count;
         }
         if (copy)
-            output += c;
+            *out++ = c;
     }
 
     // Then on to the end of the sentence, or to a word break after 400 visible characters.
     if (!stop && body.size() > IntroVisibleCharacters) {
         bool finished = false;
         for (; position < body.size() && !finished; ++position) {
-            const QChar c = body.at(position);
+            const QChar c = in[position];
             bool wordBreak = false;
             bool copy = true;
             if (inTag) {
+                copy = !inPicture;
                 if (c == QLatin1Char('>')) {
-                    copy = !inPicture;
                     inTag = false;
                     inPicture = false;
-                } else {
-                    copy = !inPicture;
                 }
             } else if (c == QLatin1Char('<')) {
                 inTag = true;
@@ -167,11 +170,12 @@ QString Auto_Intro_Text(const QString& body)
                 }
             }
             if (copy && wordBreak)
-                output += QLatin1String(" ...");
+                append(u" ...");
             else if (copy)
-                output += c;
+                *out++ = c;
         }
     }
+    output.truncate(out - output.constData());
     return Unwrap_First_Paragraph(output);
 }
 
