@@ -19,7 +19,10 @@ Result<PageList> PageList::open(const Database& site, const QString& sql)
 Status PageList::fetchAhead()
 {
     if (m_query.next()) {
-        m_ahead = Row(m_query.record());
+        const QSqlRecord record = m_query.record();
+        if (m_names.isEmpty())
+            m_names = Row::fieldNamesOf(record);
+        m_ahead = Row(record, m_names);
         return {};
     }
     m_ahead.reset();

@@ -30,6 +30,7 @@ private:
     QSqlQuery m_query;
     Row m_current;
     std::optional<Row> m_ahead;
+    QStringList m_names; // read from the first row, the same for all
 };
 
 } // namespace zembra

@@ -35,9 +35,33 @@ QString notOurFileMessage(const QString& path, FileKind kind)
 
 } // namespace
 
+QStringList Row::fieldNamesOf(const QSqlRecord& record)
+{
+    QStringList names;
+    names.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        names.append(record.fieldName(i));
+    return names;
+}
+
+// Names are looked up for every field of every page a build writes: the name as the code
+// spells it is tried first, which is nearly always the name as the site file spells it.
+int Row::indexOf(const QString& name) const
+{
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (m_names.at(i) == name)
+            return i;
+    }
+    for (int i = 0; i < m_names.size(); ++i) {
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 QVariant Row::value(const QString& name) const
 {
-    const int index = m_record.indexOf(name);
+    const int index = indexOf(name);
     return index < 0 ? QVariant() : m_record.value(index);
 }
 
@@ -168,8 +192,12 @@ Result<Rows> Database::select(const QString& sql, const QVariantList& parameters
     if (!query)
         return query.failure();
     Rows rows;
-    while (query->next())
-        rows.append(Row(query->record()));
+    QStringList names;
+    while (query->next()) {
+        if (rows.isEmpty())
+            names = Row::fieldNamesOf(query->record());
+        rows.append(Row(query->record(), names));
+    }
     if (query->lastError().isValid())
         return Failure{describe(query->lastError())};
     return rows;

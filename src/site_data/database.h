@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -22,9 +23,12 @@ class Row
 {
 public:
     Row() = default;
-    explicit Row(QSqlRecord record) : m_record(std::move(record)) {}
+    explicit Row(QSqlRecord record) : Row(record, fieldNamesOf(record)) {}
+    // names: the record's field names, read once for all the rows of one result.
+    Row(QSqlRecord record, QStringList names) : m_record(std::move(record)), m_names(std::move(names)) {}
+    static QStringList fieldNamesOf(const QSqlRecord& record);
 
-    bool has(const QString& name) const { return m_record.indexOf(name) >= 0; }
+    bool has(const QString& name) const { return indexOf(name) >= 0; }
     QVariant value(const QString& name) const;
     bool isNull(const QString& name) const { return value(name).isNull(); }
     QString text(const QString& name) const { return value(name).toString(); }
@@ -37,7 +41,10 @@ public:
     QVariant value(int index) const { return m_record.value(index); }
 
 private:
+    int indexOf(const QString& name) const;
+
     QSqlRecord m_record;
+    QStringList m_names;
 };
 
 using Rows = QList<Row>;
