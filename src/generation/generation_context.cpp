@@ -51,6 +51,7 @@ void BuildContext::followSettings() const
     m_settingTexts.clear();
     m_settingYes.clear();
     m_otherValues.clear();
+    m_settingsFragments.clear();
     m_settingsRevision = m_settings.revision();
 }
 
@@ -77,6 +78,14 @@ QString BuildContext::GetOtherValue(const QString& key, const QString& defaultVa
     if (const auto known = m_otherValues.constFind(cacheKey); known != m_otherValues.constEnd())
         return *known;
     return *m_otherValues.insert(cacheKey, m_settings.otherValue(key, defaultValue));
+}
+
+QString BuildContext::cachedSettingsFragment(const QString& key, const std::function<QString()>& make) const
+{
+    followSettings();
+    if (const auto known = m_settingsFragments.constFind(key); known != m_settingsFragments.constEnd())
+        return *known;
+    return *m_settingsFragments.insert(key, make());
 }
 
 BuildContext::CopyOutcome BuildContext::copyPicture(const QString& sourcePath)

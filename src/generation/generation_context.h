@@ -4,6 +4,10 @@
 #include "site_data/site_settings.h"
 #include "support/messages.h"
 
+#include <functional>
+#include <type_traits>
+#include <utility>
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -51,6 +55,15 @@ public:
     bool settingIsYes(const QString& field) const;
     // GetOtherValue: a key of the live Other_Value.
     QString GetOtherValue(const QString& key, const QString& defaultValue = QString()) const;
+    // A piece of HTML that depends on the settings alone, made once under its key for as
+    // long as the settings stay as they are: the same on every page of a build.
+    template <typename Make> QString settingsFragment(const QString& key, Make&& make) const
+    {
+        // A lambda left to return a string concatenation unevaluated would hand back
+        // references to its own temporaries.
+        static_assert(std::is_same_v<std::invoke_result_t<Make&>, QString>, "make must return a QString");
+        return cachedSettingsFragment(key, std::function<QString()>(std::forward<Make>(make)));
+    }
 
     // Ends in "/".
     const QString& tempFolder() const { return m_tempFolder; }
@@ -88,6 +101,7 @@ public:
     Result<Rows> listRows(const ListSource& source);
 
 private:
+    QString cachedSettingsFragment(const QString& key, const std::function<QString()>& make) const;
     CopyOutcome copyIntoImages(const QString& path, const QString& name);
     Result<Rows> filteredListRows(const ListSource& source);
     // Empties the settings values kept below when the settings changed since.
@@ -99,6 +113,7 @@ private:
     mutable QHash<QString, QString> m_settingTexts;
     mutable QHash<QString, bool> m_settingYes;
     mutable QHash<QString, QString> m_otherValues; // key + "\x1f" + default value
+    mutable QHash<QString, QString> m_settingsFragments;
     QString m_tempFolder;
     MessageSink& m_messages;
     const Database* m_site;

@@ -354,10 +354,20 @@ QString Crumb_Text(int level, const QString& topic, const QString& subject, cons
     }
 }
 
-QString Document_Head_HTML(const BuildContext& context, const std::optional<QString>& suffix)
+namespace {
+
+// The head up to the site's name in the title.
+QString headOpening(const BuildContext& context)
+{
+    return QStringLiteral("<HTML>") + CrLf + Marker_Generated_Site() + CrLf + QStringLiteral("<HEAD>") + CrLf +
+           QStringLiteral("<TITLE>") + context.setting(QStringLiteral("Site_Name"));
+}
+
+// The head from the end of the title on, to the BODY tag's line and the centring.
+QString headClosing(const BuildContext& context, bool withSuffix)
 {
     QString margins;
-    if (suffix) {
+    if (withSuffix) {
         const QString zero = QStringLiteral("0");
         margins = Attribute_HTML(context, QStringLiteral("MARGINHEIGHT"), zero) +
                   Attribute_HTML(context, QStringLiteral("TOPMARGIN"), zero) +
@@ -378,9 +388,7 @@ QString Document_Head_HTML(const BuildContext& context, const std::optional<QStr
                          QLatin1String("CENTER");
 
     const QString blue = QStringLiteral("BLUE");
-    return QStringLiteral("<HTML>") + CrLf + Marker_Generated_Site() + CrLf + QStringLiteral("<HEAD>") + CrLf +
-           QStringLiteral("<TITLE>") + context.setting(QStringLiteral("Site_Name")) + suffix.value_or(QString()) +
-           QStringLiteral("</TITLE>") + CrLf + QStringLiteral("</HEAD>") + CrLf + CrLf +
+    return QStringLiteral("</TITLE>") + CrLf + QStringLiteral("</HEAD>") + CrLf + CrLf +
            QStringLiteral("<meta name=\"Author\" content=\"Zembra\">") + CrLf +
            QStringLiteral("<meta name=\"ROBOTS\" CONTENT=\"ALL\">") + CrLf +
            QStringLiteral("<meta name=\"description\" content=\"") +
@@ -394,17 +402,35 @@ QString Document_Head_HTML(const BuildContext& context, const std::optional<QStr
            QStringLiteral(" ") + background + CrLf + (centred ? QStringLiteral("  <CENTER>") : QString()) + CrLf;
 }
 
-QString Home_Link_HTML(BuildContext& context)
+} // namespace
+
+QString Document_Head_HTML(const BuildContext& context, const std::optional<QString>& suffix)
 {
-    return Image_HTML(context,
-                      context.setting(QStringLiteral("Banner")),
-                      QString(),
-                      QStringLiteral("../articles/art-") + context.setting(QStringLiteral("Homepage_ArtID")) +
-                          QStringLiteral(".htm")) +
-           CrLf;
+    // All but the title's suffix is the same on every page.
+    const QString opening =
+        context.settingsFragment(QStringLiteral("head opening"), [&] { return headOpening(context); });
+    const QString closing =
+        context.settingsFragment(suffix ? QStringLiteral("head closing, page margins") : QStringLiteral("head closing"),
+                                 [&] { return headClosing(context, suffix.has_value()); });
+    return opening + suffix.value_or(QString()) + closing;
 }
 
-QString Footer_Advert_HTML(const BuildContext& context)
+QString Home_Link_HTML(BuildContext& context)
+{
+    // The picture is copied (or reported missing) the first time; later pages share the link.
+    return context.settingsFragment(QStringLiteral("Home_Link_HTML"), [&]() -> QString {
+        return Image_HTML(context,
+                          context.setting(QStringLiteral("Banner")),
+                          QString(),
+                          QStringLiteral("../articles/art-") + context.setting(QStringLiteral("Homepage_ArtID")) +
+                              QStringLiteral(".htm")) +
+               CrLf;
+    });
+}
+
+namespace {
+
+QString footerAdvert(const BuildContext& context)
 {
     if (!optionIsOne(context, QStringLiteral("chkAddTollwickAdvert"), QStringLiteral("1")))
         return Marker_Advert_Box() + CrLf + QStringLiteral("<!-- User choosen not to show Tollwick advert -->");
@@ -422,6 +448,13 @@ QString Footer_Advert_HTML(const BuildContext& context)
         Table_HTML(QStringLiteral("WIDTH=") + context.setting(QStringLiteral("TotalWidth")), Row_HTML(Cell_HTML(box)));
     return QStringLiteral("<BR>") + CrLf + QStringLiteral("<BR>") + CrLf + QStringLiteral("<BR>") + CrLf +
            Marker_Advert_Box() + outer;
+}
+
+} // namespace
+
+QString Footer_Advert_HTML(const BuildContext& context)
+{
+    return context.settingsFragment(QStringLiteral("Footer_Advert_HTML"), [&] { return footerAdvert(context); });
 }
 
 QString Document_End_HTML()

@@ -126,11 +126,13 @@ QString framePageHTML(BuildContext& context,
 {
     const QString head = Document_Head_HTML(context, titleSuffix);
     const QString banner = Home_Link_HTML(context);
-    const QString attributes =
-        Attribute_HTML(context, keys.cellPadding, QStringLiteral("0")) +
-        Attribute_HTML(context, keys.cellSpacing, QStringLiteral("0")) +
-        Attribute_HTML(context, keys.borderWidth, QStringLiteral("0"), QStringLiteral("BORDER")) +
-        QStringLiteral(" WIDTH=") + context.setting(QStringLiteral("TotalWidth"));
+    const QString attributes = context.settingsFragment(
+        QStringLiteral("page table ") + keys.cellPadding + keys.cellSpacing + keys.borderWidth, [&]() -> QString {
+            return Attribute_HTML(context, keys.cellPadding, QStringLiteral("0")) +
+                   Attribute_HTML(context, keys.cellSpacing, QStringLiteral("0")) +
+                   Attribute_HTML(context, keys.borderWidth, QStringLiteral("0"), QStringLiteral("BORDER")) +
+                   QStringLiteral(" WIDTH=") + context.setting(QStringLiteral("TotalWidth"));
+        });
     const QString advert = Footer_Advert_HTML(context);
     const QString end = Document_End_HTML();
     // The whole page is written into one string, each part indented on its way in.

@@ -53,7 +53,8 @@ int Row::indexOf(const QString& name) const
             return i;
     }
     for (int i = 0; i < m_names.size(); ++i) {
-        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+        const QString& field = m_names.at(i);
+        if (field.size() == name.size() && field.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
