@@ -3,6 +3,7 @@
 #include "generation/markers.h"
 #include "site_data/settings_strings.h"
 #include "support/paths.h"
+#include "support/text.h"
 
 #include <algorithm>
 #include <optional>
@@ -55,7 +56,7 @@ bool startsWithNoCase(const QString& text, QLatin1StringView prefix)
 qsizetype indexOfTagNoCase(const QString& text, QStringView pattern, qsizetype from)
 {
     if (pattern.isEmpty() || pattern.front() != u'<')
-        return text.indexOf(pattern, from, Qt::CaseInsensitive);
+        return indexOfNoCase(text, pattern, from);
     const QStringView view(text);
     for (qsizetype at = view.indexOf(u'<', from); at >= 0 && at + pattern.size() <= view.size();
          at = view.indexOf(u'<', at + 1)) {

@@ -1,5 +1,7 @@
 #include "site_data/settings_strings.h"
 
+#include "support/text.h"
+
 #include <QStringList>
 
 namespace zembra {
@@ -19,7 +21,7 @@ struct ValueSpan
 ValueSpan findValue(const QString& text, const QString& searched)
 {
     ValueSpan span;
-    span.itemStart = text.indexOf(searched, 0, Qt::CaseInsensitive);
+    span.itemStart = indexOfNoCase(text, searched);
     if (span.itemStart < 0)
         return span;
     qsizetype start = span.itemStart + searched.size();

@@ -2,7 +2,25 @@
 
 #include "site_data/settings_strings.h"
 
+#include <algorithm>
+
 namespace zembra {
+
+qsizetype indexOfNoCase(QStringView text, QStringView searched, qsizetype from)
+{
+    if (from < 0)
+        from = std::max<qsizetype>(0, from + text.size());
+    if (searched.isEmpty() || searched.size() > text.size() || searched.front().isSurrogate())
+        return text.indexOf(searched, from, Qt::CaseInsensitive);
+    const char32_t first = QChar::toCaseFolded(char32_t(searched.front().unicode()));
+    const qsizetype last = text.size() - searched.size();
+    for (qsizetype at = from; at <= last; ++at) {
+        if (QChar::toCaseFolded(char32_t(text[at].unicode())) == first &&
+            text.sliced(at, searched.size()).compare(searched, Qt::CaseInsensitive) == 0)
+            return at;
+    }
+    return -1;
+}
 
 QString ReplaceText(const QString& text, const QString& find, const QString& replacement)
 {

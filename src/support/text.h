@@ -5,6 +5,10 @@
 
 namespace zembra {
 
+// text.indexOf(searched, from, Qt::CaseInsensitive), faster for the short texts of settings
+// strings and tags: the comparison starts only where the first character matches.
+qsizetype indexOfNoCase(QStringView text, QStringView searched, qsizetype from = 0);
+
 // Replaces every occurrence of find, compared without regard to case, scanning left to
 // right; the replacement is not scanned again. An empty find changes nothing.
 QString ReplaceText(const QString& text, const QString& find, const QString& replacement);

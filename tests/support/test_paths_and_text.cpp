@@ -128,6 +128,42 @@ private Q_SLOTS:
         QCOMPARE(NullTo(7, 5).toInt(), 7);
     }
 
+    // The same answers as Qt's own case-insensitive search, letters outside ASCII included.
+    void indexOfNoCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("searched");
+        QTest::addColumn<int>("from");
+        QTest::newRow("key in other case") << "alt=x STYLE=\"WIDTH: 4px\""
+                                           << "style=" << 0;
+        QTest::newRow("second occurrence") << "width=1 WIDTH=2"
+                                           << "Width=" << 1;
+        QTest::newRow("absent") << "src=a.gif"
+                                << "style=" << 0;
+        QTest::newRow("longer than the text") << "ab"
+                                              << "abc" << 0;
+        QTest::newRow("at the very end") << "xxAb"
+                                         << "ab" << 0;
+        QTest::newRow("from past the match") << "ab ab"
+                                             << "AB" << 4;
+        QTest::newRow("from before the start") << "ab ab"
+                                               << "AB" << -2;
+        QTest::newRow("empty searched") << "ab"
+                                        << "" << 1;
+        QTest::newRow("accented letters")
+            << QString::fromUtf8("caf\u00c9 CAF\u00e9") << QString::fromUtf8("caf\u00e9") << 1;
+        QTest::newRow("Kelvin sign folds to k") << QString::fromUtf8("\u212Aey=1") << "key=" << 0;
+        QTest::newRow("character outside the plane")
+            << QString::fromUtf8("a\U0001F600b") << QString::fromUtf8("\U0001F600B") << 0;
+    }
+    void indexOfNoCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, searched);
+        QFETCH(int, from);
+        QCOMPARE(zembra::indexOfNoCase(text, searched, from), text.indexOf(searched, from, Qt::CaseInsensitive));
+    }
+
     void safeChars_data()
     {
         QTest::addColumn<QString>("text");
