@@ -49,9 +49,11 @@ void copySettingPicture(BuildContext& buildContext, const QString& value)
     buildContext.copyPicture(value);
 }
 
+// For the progress bar. Counted on the table: counting through the view would read every
+// page's text as well.
 Result<qint64> publishedPageCount(const Database& site)
 {
-    auto row = site.selectFirst(QStringLiteral("select count(*) as NumRows from Pages_Article"));
+    auto row = site.selectFirst(QStringLiteral("select count(*) as NumRows from Articles where Show_Page <> 0"));
     if (!row)
         return row.failure();
     return row->has_value() ? (*row)->number(QStringLiteral("NumRows")) : 0;
@@ -166,6 +168,8 @@ Status CreateAllPages(SiteSession& session,
         !written)
         return written;
     if (withHighlights) {
+        if (auto gathered = writer.finish(); !gathered)
+            return gathered;
         if (auto written = Create_All_CatSect_Pages(buildContext, writer, status, &highlights); !written)
             return written;
     }
@@ -219,8 +223,15 @@ Status Create_All_Article_Pages(SiteSession& session,
         const QString path = buildContext.tempFolder() + ArticleFileName(page.number(QStringLiteral("ArtID")));
         if (auto saved = writer.writePage(path, html->html); !saved)
             return saved;
-        if (highlights)
-            highlights->add(page);
+        if (highlights) {
+            // Making the entries' intros takes a while; the writing thread has the time.
+            auto added = writer.runInTurn([highlights, page]() -> Status {
+                highlights->add(page);
+                return {};
+            });
+            if (!added)
+                return added;
+        }
         ++written;
     }
     return {};

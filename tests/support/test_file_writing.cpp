@@ -89,6 +89,15 @@ private Q_SLOTS:
         for (int i = 0; i < 50; ++i)
             expected.append(i);
         QCOMPARE(done, expected);
+        // Finishing waits without stopping: the worker takes more work afterwards.
+        QVERIFY(worker
+                    .add([&done]() -> Status {
+                        done.append(50);
+                        return {};
+                    })
+                    .ok());
+        QVERIFY(worker.finish().ok());
+        QCOMPARE(done.size(), 51);
     }
 
     // After a failure the jobs still waiting are dropped, later ones refused, and the first
