@@ -208,11 +208,6 @@ Status PageFileWriter::copyFile(ReadableFile source, const QString& target)
     return m_worker.add([opened, target] { return opened->copyTo(target); });
 }
 
-Status PageFileWriter::runInTurn(SerialWorker::Job work)
-{
-    return m_worker.add(std::move(work));
-}
-
 Status PageFileWriter::finish()
 {
     return m_worker.finish();

@@ -25,8 +25,6 @@ public:
     Status writePage(const QString& path, const QString& html);
     // Copies a file opened beforehand over the target.
     Status copyFile(ReadableFile source, const QString& target);
-    // Runs other work in the writing thread, after the files handed over before it.
-    Status runInTurn(SerialWorker::Job work);
     // Waits until every file handed over is written; gives the first failure. The writer
     // can be used again afterwards.
     Status finish();

@@ -168,8 +168,6 @@ Status CreateAllPages(SiteSession& session,
         !written)
         return written;
     if (withHighlights) {
-        if (auto gathered = writer.finish(); !gathered)
-            return gathered;
         if (auto written = Create_All_CatSect_Pages(buildContext, writer, status, &highlights); !written)
             return written;
     }
@@ -223,15 +221,8 @@ Status Create_All_Article_Pages(SiteSession& session,
         const QString path = buildContext.tempFolder() + ArticleFileName(page.number(QStringLiteral("ArtID")));
         if (auto saved = writer.writePage(path, html->html); !saved)
             return saved;
-        if (highlights) {
-            // Making the entries' intros takes a while; the writing thread has the time.
-            auto added = writer.runInTurn([highlights, page]() -> Status {
-                highlights->add(page);
-                return {};
-            });
-            if (!added)
-                return added;
-        }
+        if (highlights)
+            highlights->add(page);
         ++written;
     }
     return {};

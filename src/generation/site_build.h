@@ -71,8 +71,7 @@ Status CreateAllPages(SiteSession& session,
 // One file per published page, articles/art-<ArtID>.htm, in the order of the build list
 // (descending page order when navigated by page title). highlights, when given, gathers the
 // entries of the highlight pages from the same walk (navigated by "Topic/Subject" only,
-// where the build list is in Mini_Articles' order), in the writer's thread: the index is
-// complete once the writer has finished.
+// where the build list is in Mini_Articles' order).
 class HighlightIndex;
 Status Create_All_Article_Pages(SiteSession& session,
                                 BuildContext& buildContext,
