@@ -27,16 +27,6 @@ bool isNullValue(const QVariant& value)
 
 } // namespace
 
-QString siteNameKey(const QString& name)
-{
-    QString key = name;
-    for (QChar& c : key) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    }
-    return key;
-}
-
 BuildContext::BuildContext(const SiteSettings& settings,
                            QString tempFolder,
                            MessageSink& messages,

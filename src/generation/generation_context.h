@@ -1,6 +1,7 @@
 #pragma once
 
 #include "site_data/database.h"
+#include "site_data/site_names.h"
 #include "site_data/site_settings.h"
 #include "support/messages.h"
 
@@ -29,9 +30,6 @@ struct ListSource
     QString filterColumn = {};
     QVariant filterValue = {};
 };
-
-// A Topic or Subject name as the site file compares names: the letter case of A-Z ignored.
-QString siteNameKey(const QString& name);
 
 // What one build of the site shares between the page builders: the open site's live
 // settings, the output folders, where warnings go, the site file the lists are read from,

@@ -49,11 +49,9 @@ void copySettingPicture(BuildContext& buildContext, const QString& value)
     buildContext.copyPicture(value);
 }
 
-// For the progress bar. Counted on the table: counting through the view would read every
-// page's text as well.
 Result<qint64> publishedPageCount(const Database& site)
 {
-    auto row = site.selectFirst(QStringLiteral("select count(*) as NumRows from Articles where Show_Page <> 0"));
+    auto row = site.selectFirst(QStringLiteral("select count(*) as NumRows from Pages_Article"));
     if (!row)
         return row.failure();
     return row->has_value() ? (*row)->number(QStringLiteral("NumRows")) : 0;

@@ -1,5 +1,6 @@
 #include "ordering/order_numbers.h"
 
+#include "site_data/site_names.h"
 #include "support/trace.h"
 
 #include <algorithm>
@@ -58,27 +59,16 @@ QVariant toVariant(const Number& number)
     return number ? QVariant(*number) : QVariant();
 }
 
-// Topic and Subject names compare as the site file's NOCASE columns do: ASCII letters folded.
-QString foldName(const QString& name)
-{
-    QString folded = name;
-    for (QChar& c : folded) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return folded;
-}
-
 // A name as it compares in "Category='" + name + "'": Null reads as the empty text.
 QString quotedKey(const std::optional<QString>& name)
 {
-    return foldName(name.value_or(QString()));
+    return siteNameKey(name.value_or(QString()));
 }
 
 // Key for "section is null" / "section='x'" conditions, where Null is its own group.
 QString nullAwareKey(const std::optional<QString>& name)
 {
-    return name ? QLatin1Char('=') + foldName(*name) : QStringLiteral("null");
+    return name ? QLatin1Char('=') + siteNameKey(*name) : QStringLiteral("null");
 }
 
 QString pairKey(const QString& first, const QString& second)
@@ -105,7 +95,7 @@ void numberTopics(std::vector<OrderRow>& rows)
         raise(largest, row.catOrder);
         if (!row.category || isUnnumbered(row.catOrder))
             return;
-        const QString key = foldName(*row.category);
+        const QString key = siteNameKey(*row.category);
         auto it = smallestByTopic.find(key);
         if (it == smallestByTopic.end())
             smallestByTopic.insert(key, *row.catOrder);
@@ -141,7 +131,7 @@ void numberSubjects(std::vector<OrderRow>& rows)
         else if (*it < rank)
             *it = rank;
         if (row.category)
-            raise(largestByTopic[foldName(*row.category)], row.secOrder);
+            raise(largestByTopic[siteNameKey(*row.category)], row.secOrder);
     };
     for (const OrderRow& row : rows)
         record(row);
@@ -163,7 +153,7 @@ void numberPagesInSubjects(std::vector<OrderRow>& rows)
     QHash<QString, Number> largestBySubject; // Max(ArtOrder) per non-Null Topic and Subject
     const auto record = [&](const OrderRow& row) {
         if (row.category && row.section)
-            raise(largestBySubject[pairKey(foldName(*row.category), foldName(*row.section))], row.artOrder);
+            raise(largestBySubject[pairKey(siteNameKey(*row.category), siteNameKey(*row.section))], row.artOrder);
     };
     for (const OrderRow& row : rows)
         record(row);

@@ -78,10 +78,14 @@ bool copyContents(int from, int to, qint64 size)
     return true;
 }
 
-// Closes a descriptor; false when closing reported an error (a write that did not land).
-bool closeChecked(int fd)
+// Closes a file written to; gives the reason the writing failed, or closing it did (a write
+// that did not land), or "" when all went well.
+QString closeWritten(int fd, bool written)
 {
-    return ::close(fd) == 0;
+    const QString writeError = written ? QString() : systemError();
+    if (::close(fd) != 0 && written)
+        return systemError();
+    return writeError;
 }
 
 } // namespace
@@ -91,11 +95,8 @@ Status writeWholeFile(const QString& path, QByteArrayView bytes)
     const int fd = createForWriting(path);
     if (fd < 0)
         return Failure{QStringLiteral("The file %1 could not be written: %2").arg(path, systemError())};
-    const bool written = writeAll(fd, bytes.data(), bytes.size());
-    const QString problem = written ? QString() : systemError();
-    if (!closeChecked(fd) || !written)
-        return Failure{
-            QStringLiteral("The file %1 could not be written: %2").arg(path, written ? systemError() : problem)};
+    if (const QString problem = closeWritten(fd, writeAll(fd, bytes.data(), bytes.size())); !problem.isEmpty())
+        return Failure{QStringLiteral("The file %1 could not be written: %2").arg(path, problem)};
     return {};
 }
 
@@ -148,11 +149,8 @@ Status ReadableFile::copyTo(const QString& target) const
     const int fd = createForWriting(target);
     if (fd < 0)
         return Failure{QStringLiteral("The file %1 could not be written: %2").arg(target, systemError())};
-    const bool copied = copyContents(m_fd, fd, m_size);
-    const QString problem = copied ? QString() : systemError();
-    if (!closeChecked(fd) || !copied)
-        return Failure{
-            QStringLiteral("%1 could not be copied to %2: %3").arg(m_path, target, copied ? systemError() : problem)};
+    if (const QString problem = closeWritten(fd, copyContents(m_fd, fd, m_size)); !problem.isEmpty())
+        return Failure{QStringLiteral("%1 could not be copied to %2: %3").arg(m_path, target, problem)};
     return {};
 }
 
