@@ -21,10 +21,10 @@ void addPages(Database& site, int count)
         for (int i = 0; i < count; ++i) {
             const int topic = i % 100;
             const int subject = (i / 100) % 5;
-            if (auto s = Database::run(insert,
-                                       {QString("Page %1").arg(i),
-                                        QString("Topic %1").arg(topic),
-                                        QString("Subject %1-%2").arg(topic).arg(subject)});
+            if (auto s = site.run(insert,
+                                  {QString("Page %1").arg(i),
+                                   QString("Topic %1").arg(topic),
+                                   QString("Subject %1-%2").arg(topic).arg(subject)});
                 !s)
                 return s;
         }

@@ -123,6 +123,8 @@ int buildSite(const QStringList& arguments, Console console)
         console.err << "Index.htm could not be written: " << index.error() << '\n';
         return 1;
     }
+    if (index->isEmpty())
+        console.err << "Warning: no page of this site is published, so Index.htm was not written.\n";
     console.out << "Site written to " << QDir::toNativeSeparators(context.TempFolder()) << '\n';
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "ordering/order_numbers.h"
 #include "site_data/database.h"
 #include "site_data/program_context.h"
+#include "site_data/site_file_check.h"
 #include "site_data/site_lifecycle.h"
 #include "site_data/site_session.h"
 #include "site_data/site_upgrade.h"
@@ -20,11 +21,6 @@ Result<qint64> countOf(const Database& site, const QString& sql)
     if (!row)
         return row.failure();
     return row->has_value() ? (*row)->number(QStringLiteral("NumRows")) : 0;
-}
-
-QString versionText(int version)
-{
-    return QString::number(version / 100.0, 'f', 2);
 }
 
 // Writes the core's messages to the console; questions are answered No.
@@ -73,23 +69,30 @@ int showSiteInfo(const QStringList& arguments, Console console)
         console.err << site.error() << '\n';
         return 1;
     }
+    const auto version = SiteFileVersion(*site);
+    Status readable = version ? checkSiteTables(*site) : Status(version.failure());
+    if (!readable) {
+        console.err << readable.error() << '\n';
+        return 1;
+    }
     auto settings = site->selectFirst(QStringLiteral("select * from [Options]"));
     auto pages = countOf(*site, QStringLiteral("select count(*) as NumRows from Articles"));
     auto published = countOf(*site, QStringLiteral("select count(*) as NumRows from Pages_Article"));
-    if (!settings || !settings->has_value() || !pages || !published) {
-        console.err << path << " could not be read: "
-                    << (!settings ? settings.error()
-                        : !pages  ? pages.error()
-                                  : published.error())
-                    << '\n';
+    for (const QString& error : {settings.error(), pages.error(), published.error()}) {
+        if (!error.isEmpty()) {
+            console.err << path << " could not be read: " << error << '\n';
+            return 1;
+        }
+    }
+    if (!settings->has_value()) {
+        console.err << path << " has no settings row: its Options table is empty.\n";
         return 1;
     }
     const Row& options = **settings;
     auto home = resolveHomePage(*site, options.number(QStringLiteral("Homepage_ArtID"), 99999));
-    const int version = SiteFileVersion(path);
     console.out << "Site file:      " << path << '\n'
-                << "Format version: " << versionText(version)
-                << (version < ProgramVersion() ? " (older: opening it offers the conversion)" : "") << '\n'
+                << "Format version: " << formatVersionText(*version)
+                << (*version < ProgramVersion() ? " (older: opening it offers the conversion)" : "") << '\n'
                 << "Site name:      " << options.text(QStringLiteral("Site_Name")) << '\n'
                 << "Pages:          " << *pages << '\n'
                 << "Published:      " << *published << '\n'
@@ -107,7 +110,12 @@ int renumberSite(const QStringList& arguments, Console console)
         console.err << "usage: zembra-cli renumber SITE.zbs\n";
         return 2;
     }
-    if (auto status = Assign_Order_Numbers(arguments.front()); !status) {
+    auto site = openSiteForChange(arguments.front());
+    if (!site) {
+        console.err << site.error() << '\n';
+        return 1;
+    }
+    if (auto status = Assign_Order_Numbers(*site); !status) {
         console.err << status.error() << '\n';
         return 1;
     }

@@ -141,8 +141,47 @@ Result<Rows> BuildContext::listRows(const ListSource& source)
     auto rows = m_site->select(sql, source.parameters);
     if (!rows)
         return rows.failure();
+    if (auto pointed = pointLinksAtHighlightFiles(*rows); !pointed)
+        return pointed.failure();
     m_listRows.insert(key, *rows);
     return rows;
+}
+
+Result<const HighlightFileNames*> BuildContext::highlightFiles()
+{
+    if (!m_highlightFiles) {
+        if (!m_site)
+            return Failure{QStringLiteral("No site file is open to read the Topics and Subjects from.")};
+        auto names = HighlightFileNames::read(*m_site);
+        if (!names)
+            return names.failure();
+        m_highlightFiles = std::move(*names);
+    }
+    return &*m_highlightFiles;
+}
+
+// The stored lists link a Topic or Subject to "../categories/cat-" and "../sections/sect-"
+// followed by its name as it is; the file the build writes for it is named here.
+Status BuildContext::pointLinksAtHighlightFiles(Rows& rows)
+{
+    const QString link = QStringLiteral("link");
+    const QString topicLink = QStringLiteral("../") + TopicsFolderName + QStringLiteral("/cat-");
+    const QString subjectLink = QStringLiteral("../") + SubjectsFolderName + QStringLiteral("/sect-");
+    for (Row& row : rows) {
+        const QString target = row.text(link);
+        const bool topic = target.startsWith(topicLink);
+        if (!topic && !target.startsWith(subjectLink))
+            continue;
+        auto files = highlightFiles();
+        if (!files)
+            return files.failure();
+        const QVariant category = row.value(QStringLiteral("Category"));
+        const QVariant subject = row.has(QStringLiteral("Section")) ? row.value(QStringLiteral("Section"))
+                                                                    : row.value(QStringLiteral("Text"));
+        const QString file = topic ? (*files)->topicFile(category) : (*files)->subjectFile(category, subject);
+        row.setValue(link, QString(QStringLiteral("../") + file));
+    }
+    return {};
 }
 
 Result<Rows> BuildContext::filteredListRows(const ListSource& source)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "generation/site_files.h"
 #include "site_data/database.h"
 #include "site_data/site_names.h"
 #include "site_data/site_settings.h"
 #include "support/messages.h"
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -95,13 +97,18 @@ public:
     bool firstReportOf(const QString& sourcePath);
 
     // The rows of a navigation list, read once per build: the site does not change while it
-    // is built, and every page shows the same lists.
+    // is built, and every page shows the same lists. Links to highlight pages name the files
+    // the build writes them to (see HighlightFileNames).
     Result<Rows> listRows(const ListSource& source);
+
+    // The files of the highlight pages, read from the site once per build.
+    Result<const HighlightFileNames*> highlightFiles();
 
 private:
     QString cachedSettingsFragment(const QString& key, const std::function<QString()>& make) const;
     CopyOutcome copyIntoImages(const QString& path, const QString& name);
     Result<Rows> filteredListRows(const ListSource& source);
+    Status pointLinksAtHighlightFiles(Rows& rows);
     // Empties the settings values kept below when the settings changed since.
     void followSettings() const;
 
@@ -121,6 +128,7 @@ private:
     QHash<QString, CopyOutcome> m_outcomeBySource;
     QSet<QString> m_reported;
     QHash<QString, Rows> m_listRows;
+    std::optional<HighlightFileNames> m_highlightFiles;
     QHash<QString, QHash<QString, Rows>> m_listGroups; // list -> name key -> its rows
 };
 

@@ -64,6 +64,9 @@ Status writeHighlightPages(BuildContext& context,
         filter);
     if (!rows)
         return rows.failure();
+    auto files = context.highlightFiles();
+    if (!files)
+        return files.failure();
     HighlightPageState state;
     const QString layout = layoutOf(context);
     for (const Row& row : *rows) {
@@ -79,7 +82,7 @@ Status writeHighlightPages(BuildContext& context,
         auto html = CatSect_Page_HTML(context, state, kind, row, entries, layout);
         if (!html)
             return html.failure();
-        const QString file = topics ? TopicFileName(name) : SubjectFileName(name);
+        const QString file = topics ? (*files)->topicFile(topic) : (*files)->subjectFile(topic, subject);
         if (auto written = writer.writePage(context.tempFolder() + file, *html); !written)
             return written;
     }

@@ -7,12 +7,14 @@
 #include "generation/page_list.h"
 #include "generation/page_settings.h"
 #include "generation/site_files.h"
+#include "site_data/site_file_check.h"
 #include "support/dates.h"
 #include "support/folders.h"
 #include "support/paths.h"
 #include "support/trace.h"
 
 #include <QDateTime>
+#include <QFile>
 
 namespace zembra {
 
@@ -96,7 +98,15 @@ ViewResult ViewSite(SiteSession& session, const ProgramContext& context, Message
         return result;
     }
     EnableMainMenus(session, hooks, false);
-    if (SiteHasNoPages(session.sitePath())) {
+    const auto noPages = SiteHasNoPages(session.sitePath());
+    if (!noPages) {
+        result.error = noPages.error();
+        messages.inform(
+            QStringLiteral("The site could not be built.\n\n") + result.error, ProgramTitle, MessageIcon::Critical);
+        EnableMainMenus(session, hooks, true);
+        return result;
+    }
+    if (*noPages) {
         messages.inform(NoPagesMessage, ProgramTitle, MessageIcon::None);
         EnableMainMenus(session, hooks, true);
         result.outcome = ViewResult::Outcome::NoPages;
@@ -113,6 +123,11 @@ ViewResult ViewSite(SiteSession& session, const ProgramContext& context, Message
         return result;
     }
     result.homeAddress = *home;
+    if (home->isEmpty())
+        messages.inform(QStringLiteral("No page of this site is published, so there is nothing to show. Tick "
+                                       "'Publish this page' on the pages that belong on the web site."),
+                        ProgramTitle,
+                        MessageIcon::Information);
     session.gSiteChanged = false;
     const QDate today = hooks.today ? hooks.today() : QDate::currentDate();
     session.settings().setValue(QStringLiteral("Last_Updated"), MediumDate(today));
@@ -228,9 +243,13 @@ Status Create_All_Article_Pages(SiteSession& session,
 
 Result<QString> WriteIndexRedirect(const BuildContext& buildContext, const QString& address)
 {
-    if (address.isEmpty())
-        return QString();
     const QString path = buildContext.tempFolder() + IndexFileName;
+    if (address.isEmpty()) {
+        // Without a page to forward to, an index left by an earlier build would lead nowhere.
+        if (QFile::exists(path) && !QFile::remove(path))
+            return Failure{QStringLiteral("%1 could not be removed.").arg(path)};
+        return QString();
+    }
     const QString text = linesWithCrLf({
         QStringLiteral("<html>"),
         QStringLiteral("<head>"),

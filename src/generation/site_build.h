@@ -81,7 +81,7 @@ Status Create_All_Article_Pages(SiteSession& session,
 
 // Index.htm in the generated site's folder, forwarding to the address (the home page's
 // relative address), with the hit-counter script in its head. Gives the file's path, or ""
-// without writing when the address is empty.
+// when the address is empty: then no index is written and one left by an earlier build is removed.
 Result<QString> WriteIndexRedirect(const BuildContext& buildContext, const QString& address);
 
 } // namespace zembra

@@ -1,8 +1,78 @@
 #include "generation/site_files.h"
 
+#include "site_data/site_names.h"
 #include "support/text.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <QCryptographicHash>
+#include <QSet>
+
 namespace zembra {
+
+namespace {
+
+// Room for the name in "sect-<name>.htm" well inside the usual 255-byte limit of a file name.
+constexpr qsizetype LongestNamePart = 120;
+constexpr qsizetype CodeLength = 8;
+
+QString codeOf(const QString& key)
+{
+    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QString::fromLatin1(digest.left(CodeLength));
+}
+
+QString keyOf(const QVariant& name)
+{
+    return name.isNull() ? QStringLiteral("\x01") : QLatin1Char('=') + siteNameKey(name.toString());
+}
+
+QString plainText(const QVariant& name)
+{
+    return name.isNull() ? QString() : name.toString();
+}
+
+struct Claim
+{
+    QString key;
+    QString part;
+};
+
+// Gives each key its name part: the plain one to the first key (in key order) that asks for
+// it, the plain one with the key's code to every later one.
+QHash<QString, QString> assignParts(std::vector<Claim> claims)
+{
+    std::sort(claims.begin(), claims.end(), [](const Claim& a, const Claim& b) { return a.key < b.key; });
+    QHash<QString, QString> parts;
+    QSet<QString> taken;
+    for (const Claim& claim : claims) {
+        QString part = claim.part;
+        for (int n = 0; taken.contains(part); ++n)
+            part = claim.part + QLatin1Char('-') + codeOf(n == 0 ? claim.key : claim.key + QString::number(n));
+        taken.insert(part);
+        parts.insert(claim.key, part);
+    }
+    return parts;
+}
+
+QString topicPath(const QString& part)
+{
+    return TopicsFolderName + QStringLiteral("/cat-") + part + QStringLiteral(".htm");
+}
+
+QString subjectPath(const QString& part)
+{
+    return SubjectsFolderName + QStringLiteral("/sect-") + part + QStringLiteral(".htm");
+}
+
+QString subjectKey(const QVariant& topic, const QVariant& subject)
+{
+    return keyOf(topic) + QChar(0) + keyOf(subject);
+}
+
+} // namespace
 
 QString ArticleFileName(qint64 artId)
 {
@@ -10,14 +80,61 @@ QString ArticleFileName(qint64 artId)
            QStringLiteral(".htm");
 }
 
+QString highlightNamePart(const QString& name)
+{
+    QString part = Safe_Chars(name).toLower();
+    for (QChar& c : part) {
+        if (c == u'/' || c == u'\\' || c == u'?')
+            c = u'-';
+    }
+    if (part.size() > LongestNamePart)
+        part = part.left(LongestNamePart - CodeLength - 1) + QLatin1Char('-') + codeOf(name);
+    return part;
+}
+
 QString TopicFileName(const QString& topic)
 {
-    return TopicsFolderName + QStringLiteral("/cat-") + Safe_Chars(topic).toLower() + QStringLiteral(".htm");
+    return topicPath(highlightNamePart(topic));
 }
 
 QString SubjectFileName(const QString& subject)
 {
-    return SubjectsFolderName + QStringLiteral("/sect-") + Safe_Chars(subject).toLower() + QStringLiteral(".htm");
+    return subjectPath(highlightNamePart(subject));
+}
+
+Result<HighlightFileNames> HighlightFileNames::read(const Database& site)
+{
+    auto rows = site.select(QStringLiteral("SELECT Category, Section FROM Pages_Section"));
+    if (!rows)
+        return rows.failure();
+    std::vector<Claim> topics;
+    std::vector<Claim> subjects;
+    QSet<QString> seenTopics;
+    for (const Row& row : *rows) {
+        const QVariant topic = row.value(QStringLiteral("Category"));
+        const QVariant subject = row.value(QStringLiteral("Section"));
+        if (!seenTopics.contains(keyOf(topic))) {
+            seenTopics.insert(keyOf(topic));
+            topics.push_back({keyOf(topic), highlightNamePart(plainText(topic))});
+        }
+        subjects.push_back({subjectKey(topic, subject), highlightNamePart(plainText(subject))});
+    }
+    HighlightFileNames names;
+    names.m_topics = assignParts(std::move(topics));
+    names.m_subjects = assignParts(std::move(subjects));
+    return names;
+}
+
+QString HighlightFileNames::topicFile(const QVariant& topic) const
+{
+    const auto found = m_topics.constFind(keyOf(topic));
+    return topicPath(found != m_topics.constEnd() ? *found : highlightNamePart(plainText(topic)));
+}
+
+QString HighlightFileNames::subjectFile(const QVariant& topic, const QVariant& subject) const
+{
+    const auto found = m_subjects.constFind(subjectKey(topic, subject));
+    return subjectPath(found != m_subjects.constEnd() ? *found : highlightNamePart(plainText(subject)));
 }
 
 } // namespace zembra

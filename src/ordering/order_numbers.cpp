@@ -196,7 +196,7 @@ Result<std::vector<OrderRow>> loadRows(const Database& site)
     if (!query.prepare(QStringLiteral(
             "SELECT ArtID, Category, Section, CatOrder, SecOrder, ArtOrder, PageOrder FROM Article_Order")))
         return Failure{query.lastError().text()};
-    if (auto status = Database::run(query); !status)
+    if (auto status = site.run(query); !status)
         return status.failure();
     std::vector<OrderRow> rows;
     while (query.next()) {
@@ -221,12 +221,12 @@ Status storeRows(Database& site, const std::vector<OrderRow>& rows)
         for (const OrderRow& row : rows) {
             if (!row.changed)
                 continue;
-            auto status = Database::run(update,
-                                        {toVariant(row.catOrder),
-                                         toVariant(row.secOrder),
-                                         toVariant(row.artOrder),
-                                         toVariant(row.pageOrder),
-                                         row.artId});
+            auto status = site.run(update,
+                                   {toVariant(row.catOrder),
+                                    toVariant(row.secOrder),
+                                    toVariant(row.artOrder),
+                                    toVariant(row.pageOrder),
+                                    row.artId});
             if (!status)
                 return status;
         }

@@ -95,6 +95,9 @@ WriteFtpScripts(const QString& user, const QString& password, const PublishEnvir
     auto home = environment.session.HomepageAddress(false, tempFolder);
     if (!home)
         return home.failure();
+    if (home->isEmpty())
+        return Failure{QStringLiteral("No page of this site is published, so there is nothing to publish. Tick "
+                                      "'Publish this page' on the pages that belong on the web site.")};
     if (auto index = environment.writeIndexRedirect(*home); !index)
         return Failure{QStringLiteral("Index.htm could not be written: ") + index.error()};
     script << QStringLiteral("put ") + tempFolder + QStringLiteral("Index.htm index.htm");

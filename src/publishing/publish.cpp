@@ -2,6 +2,7 @@
 
 #include "publishing/ftp_script.h"
 #include "publishing/publish_settings.h"
+#include "site_data/site_file_check.h"
 #include "support/dates.h"
 #include "support/folders.h"
 #include "support/paths.h"
@@ -19,7 +20,12 @@ Status CreateAndPublish(const QString& user, const QString& password, const Publ
 {
     TraceProc(QStringLiteral("CreateAndPublish, FTP, Module"));
     SiteSession& session = environment.session;
-    if (SiteHasNoPages(session.sitePath())) {
+    const auto noPages = SiteHasNoPages(session.sitePath());
+    if (!noPages) {
+        environment.messages.inform(noPages.error(), ProgramTitle, MessageIcon::Critical);
+        return noPages.failure();
+    }
+    if (*noPages) {
         const QString message = QStringLiteral("There are no pages in your site. Use Page Content to enter pages "
                                                "and then return to this screen.");
         environment.messages.inform(message, ProgramTitle, MessageIcon::None);

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // A yes/no field: yes is any value other than 0 (stored as -1).
     bool yes(const QString& name) const { return number(name) != 0; }
 
+    // Replaces a field's value in this copy of the row (a found name only).
+    void setValue(const QString& name, const QVariant& value);
+
     int count() const { return m_record.count(); }
     QString fieldName(int index) const { return m_record.fieldName(index); }
     QVariant value(int index) const { return m_record.value(index); }
@@ -63,6 +67,8 @@ public:
 
     // Opens an existing file. A missing file, a file that is not an SQLite database,
     // or one made by another program is refused with a message, and never written to.
+    // A journal left beside it by a program that stopped mid-change is played back first
+    // (even for a read-only open), unless it belongs to another database.
     static Result<Database> open(const QString& path, FileKind kind, Access access = Access::ReadWrite);
 
     Database(Database&& other) noexcept;
@@ -81,22 +87,33 @@ public:
     // Runs an INSERT and gives the key of the new row.
     Result<qint64> insert(const QString& sql, const QVariantList& parameters = {});
 
+    // Whether the file holds a table or stored query of that name (letter case ignored).
+    Result<bool> hasTable(const QString& name) const;
+
     // Runs work inside a transaction: committed when it succeeds, rolled back when it fails.
     Status transaction(const std::function<Status()>& work);
 
     // A query on this connection, for statements prepared once and run many times.
     QSqlQuery newQuery() const;
     // Binds the parameters to a prepared query and runs it.
-    static Status run(QSqlQuery& query, const QVariantList& parameters = {});
+    Status run(QSqlQuery& query, const QVariantList& parameters = {}) const;
+
+    // Writes a consistent copy of the whole database into a new file (SQLite's backup API:
+    // read in one transaction, so the copy never holds half of a change), synced to disk.
+    Status backupTo(const QString& target) const;
 
     void close();
 
 private:
-    Database(QString path, QString connectionName);
+    Database(QString path, FileKind kind, QString connectionName);
 
     QSqlDatabase connection() const;
+    Result<QSqlQuery> prepareAndRun(const QString& sql, const QVariantList& parameters) const;
+    // A failure in words that name this file when the file itself is the cause.
+    Failure failureOf(const QSqlError& error) const;
 
     QString m_path;
+    FileKind m_kind = FileKind::SiteFile;
     QString m_connectionName;
 };
 

@@ -33,7 +33,12 @@ void logSkipped(const QString& step, const QString& path, const QString& error)
 std::optional<QString>
 checkVersion(const QString& path, const ProgramContext& context, OpenedSite& opened, MessageSink& messages)
 {
-    const int fileVersion = SiteFileVersion(path);
+    const auto readVersion = SiteFileVersion(path);
+    if (!readVersion) {
+        messages.inform(readVersion.error(), ProgramTitle, MessageIcon::Critical);
+        return std::nullopt;
+    }
+    const int fileVersion = *readVersion;
     const int programVersion = ProgramVersion();
     if (fileVersion < programVersion) {
         const UpgradeResult upgrade = UpgradeSiteFile(path, fileVersion, context.programFolder(), messages);
@@ -55,11 +60,26 @@ checkVersion(const QString& path, const ProgramContext& context, OpenedSite& ope
     return path;
 }
 
+// A banner that is one of the program's own pictures is found in the program folder of the
+// program that opens the site: a site made or opened by a copy of the program elsewhere
+// names that copy's folder, which this program may not have.
+QString programPicture(const QString& banner, const ProgramContext& context)
+{
+    if (QFileInfo(banner).isAbsolute() && QFileInfo::exists(banner))
+        return banner;
+    const QString name = FileNameOf(banner);
+    if (name.isEmpty() || !FileExists(context.programFolder(), name))
+        return banner;
+    return context.programFolder() + QLatin1Char('/') + name;
+}
+
 void fillInBanner(SiteSettings& settings, const ProgramContext& context, const QString& path)
 {
     const QString field = QStringLiteral("Banner");
     if (settings.text(field).isEmpty())
         settings.setValue(field, QString(context.programFolder() + QStringLiteral("/std_bnnr.gif")));
+    else if (const QString found = programPicture(settings.text(field), context); found != settings.text(field))
+        settings.setValue(field, found);
     const QString banner = settings.text(field);
     if (!FileExists(context.programFolder(), FileNameOf(banner)))
         return;

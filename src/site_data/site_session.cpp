@@ -1,6 +1,7 @@
 #include "site_data/site_session.h"
 
 #include "ordering/order_numbers.h"
+#include "site_data/site_file_check.h"
 #include "support/paths.h"
 #include "support/trace.h"
 
@@ -29,18 +30,36 @@ Result<std::optional<qint64>> resolveHomePage(const Database& site, qint64 store
     return std::optional<qint64>((*first)->number(QStringLiteral("minofartid")));
 }
 
+Result<std::optional<qint64>> publishedPageFor(const Database& site, qint64 home)
+{
+    auto page =
+        site.selectFirst(QStringLiteral("select ArtID from articles where artID = ? and Show_Page <> 0"), {home});
+    if (!page)
+        return page.failure();
+    if (page->has_value())
+        return std::optional<qint64>(home);
+    auto first = site.selectFirst(QStringLiteral("select * from firstpage"));
+    if (!first)
+        return first.failure();
+    if (!first->has_value() || (*first)->isNull(QStringLiteral("minofartid")))
+        return std::optional<qint64>();
+    return std::optional<qint64>((*first)->number(QStringLiteral("minofartid")));
+}
+
 Result<std::unique_ptr<SiteSession>> SiteSession::load(const QString& sitePath, RunState& runState)
 {
     auto site = Database::open(sitePath, FileKind::SiteFile);
     if (!site)
         return site.failure();
+    if (auto tables = checkSiteTables(*site); !tables)
+        return tables.failure();
     std::unique_ptr<SiteSession> session(new SiteSession(sitePath, std::move(*site), runState));
     TraceProc(QStringLiteral("Set datOptions, OpenSite, Functions, Module"));
     auto options = session->m_site.selectFirst(QStringLiteral("select * from [Options]"));
     if (!options)
         return options.failure();
     if (!options->has_value())
-        return Failure{QStringLiteral("%1 has no settings row.").arg(sitePath)};
+        return Failure{QStringLiteral("%1 has no settings row: its Options table is empty.").arg(sitePath)};
     session->m_settings = SiteSettings::fromRow(**options);
     TraceProc(QStringLiteral("Set datPrimaryRS, OpenSite, Functions, Module"));
     if (auto pages = session->m_pages.refresh(); !pages)
@@ -136,9 +155,17 @@ Result<QString> SiteSession::HomepageAddress(bool asFileAddress, const QString& 
         if (auto saved = saveSettings(); !saved)
             return saved.failure();
     }
+    // The generated site holds only published pages: an unpublished home page is stood in
+    // for by the first published page (the stored choice stays), and with none there is no
+    // address.
+    auto shown = publishedPageFor(m_site, home);
+    if (!shown)
+        return shown.failure();
     if (artId)
-        *artId = home;
-    const QString address = QStringLiteral("articles/art-%1.htm").arg(home);
+        *artId = shown->value_or(0);
+    if (!*shown)
+        return QString();
+    const QString address = QStringLiteral("articles/art-%1.htm").arg(**shown);
     return asFileAddress ? ToFileUrl(QStringLiteral("file://") + tempFolder + address) : address;
 }
 

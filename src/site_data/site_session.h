@@ -16,6 +16,10 @@ namespace zembra {
 // published page (nothing when there is none).
 Result<std::optional<qint64>> resolveHomePage(const Database& site, qint64 stored);
 
+// The page a visitor of the generated site starts on: the home page when it is published,
+// otherwise the first published page; nothing when no page is published.
+Result<std::optional<qint64>> publishedPageFor(const Database& site, qint64 home);
+
 // One open site: its file, the settings record with unsaved edits, the page set with its
 // current page, and the flags the windows share. Every change the editor makes to data is
 // an operation here, so that it can run without a window.
@@ -64,7 +68,8 @@ public:
     void setHomePage(MessageSink& messages);
 
     // The home page's number, repaired from the first published page when it names no page:
-    // "articles/art-N.htm", or its file:/// address inside tempFolder.
+    // "articles/art-N.htm", or its file:/// address inside tempFolder. An unpublished home page
+    // gives the first published page's address; a site with no published page gives "".
     Result<QString> HomepageAddress(bool asFileAddress, const QString& tempFolder, qint64* artId = nullptr);
 
     // Saves pending page and settings edits, then numbers the unnumbered pages.

@@ -1,11 +1,16 @@
 #include "site_data/site_upgrade.h"
 
+#include "site_data/leftover_journal.h"
 #include "site_data/settings_strings.h"
 #include "support/file_copy.h"
 #include "support/paths.h"
 #include "support/trace.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 #include <QStringList>
 
@@ -15,11 +20,6 @@ namespace {
 
 const QString TemplateName = QStringLiteral("blnk_ste.zbs");
 const QString ConversionFailed = QStringLiteral("Site file conversion failed: ");
-
-QString versionText(int version)
-{
-    return QString::number(version / 100.0, 'f', 2);
-}
 
 bool isTemplate(const QString& path)
 {
@@ -103,26 +103,37 @@ Status copyRow(
     return inserted ? Status() : inserted.failure();
 }
 
-// The data of the old file poured into the fresh template copy; a failing table is reported
-// and left as the template has it, and the conversion goes on.
-void copySiteData(const Database& old, Database& converted, MessageSink& messages)
+// The data of the old file poured into the fresh template copy. A table the old file lacks
+// keeps the template's rows, except for the pages and the settings: a file without them is
+// not converted. The first failing copy stops the conversion.
+Status copySiteData(const Database& old, Database& converted)
 {
     struct Copy
     {
-        QString source;
         QString table;
+        QString source;
         QString matchKey;
+        bool required;
     };
     const Copy copies[] = {
-        {QStringLiteral("SELECT * FROM Articles"), QStringLiteral("Articles"), QString()},
-        {QStringLiteral("select * from Options where id=1"), QStringLiteral("Options"), QStringLiteral("ID")},
-        {QStringLiteral("SELECT * FROM Contact_Address"), QStringLiteral("Contact_Address"), QString()},
-        {QStringLiteral("SELECT * FROM External_Sites"), QStringLiteral("External_Sites"), QString()},
+        {QStringLiteral("Articles"), QStringLiteral("SELECT * FROM Articles"), QString(), true},
+        {QStringLiteral("Options"), QStringLiteral("select * from Options where id=1"), QStringLiteral("ID"), true},
+        {QStringLiteral("Contact_Address"), QStringLiteral("SELECT * FROM Contact_Address"), QString(), false},
+        {QStringLiteral("External_Sites"), QStringLiteral("SELECT * FROM External_Sites"), QString(), false},
     };
     for (const Copy& copy : copies) {
+        auto present = old.hasTable(copy.table);
+        if (!present)
+            return present.failure();
+        if (!*present) {
+            if (copy.required)
+                return Failure{QStringLiteral("%1 has no %2 table.").arg(old.path(), copy.table)};
+            continue;
+        }
         if (auto status = CopyTableRows(old, copy.source, converted, copy.table, copy.matchKey); !status)
-            messages.inform(QStringLiteral("Error: ") + status.error(), QStringLiteral("Zembra"), MessageIcon::Warning);
+            return Failure{QStringLiteral("the table %1 could not be copied: %2").arg(copy.table, status.error())};
     }
+    return {};
 }
 
 Status checkIntegrity(const QString& path)
@@ -150,54 +161,173 @@ upgradeTemplate(const QString& path, const QString& blankTemplate, const QString
         messages.inform(failed, QStringLiteral("Zembra"), MessageIcon::Warning);
         return {UpgradeResult::Outcome::Failed, QString()};
     }
-    if (!database->execute(QStringLiteral("UPDATE Version SET VersionNo = ?"), {versionText(ProgramVersion())}))
+    if (!database->execute(QStringLiteral("UPDATE Version SET VersionNo = ?"), {formatVersionText(ProgramVersion())}))
         messages.inform(failed, QStringLiteral("Zembra"), MessageIcon::Warning);
     return {UpgradeResult::Outcome::Converted, path};
 }
 
-Status convertSiteFile(const QString& path, const QString& blankTemplate, const QString& backup, MessageSink& messages)
+// The backup name, or when a file of that name exists already, the first free one of
+// "<name>-2.zbs", "<name>-3.zbs", ...
+QString freeBackupPath(const QString& path, int oldVersion)
 {
-    const QString temporary = path + QStringLiteral(".upgrade.tmp");
+    const QString first = UpgradeBackupPath(path, oldVersion);
+    QString candidate = first;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = first.chopped(4) + QStringLiteral("-%1.zbs").arg(n);
+    return candidate;
+}
+
+// A file that only this conversion writes, beside the site file so that the final rename
+// stays on one file system.
+QString uniqueTemporaryPath(const QString& path, const QString& purpose)
+{
+    for (int n = 0;; ++n) {
+        const QString candidate =
+            path + purpose + QStringLiteral("-%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(n);
+        if (!QFileInfo::exists(candidate) && !QFileInfo::exists(journalPathOf(candidate)))
+            return candidate;
+    }
+}
+
+// What a conversion that was stopped (killed, power cut) left beside the file. Called under
+// the conversion lock, so none of them belongs to a conversion still running.
+void removeLeftoverTemporaries(const QString& path)
+{
+    const QFileInfo site(path);
+    const QStringList patterns{site.fileName() + QStringLiteral(".upgrade-*.tmp*"),
+                               site.fileName() + QStringLiteral(".backup-*.tmp*")};
+    const QDir folder = site.dir();
+    for (const QString& name : folder.entryList(patterns, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(name));
+}
+
+// Keeps a consistent copy of the old file under a backup name that nothing else has taken.
+Result<QString> keepBackup(const Database& old, int oldVersion)
+{
+    const QString temporary = uniqueTemporaryPath(old.path(), QStringLiteral(".backup"));
+    if (auto copied = old.backupTo(temporary); !copied)
+        return copied.failure();
+    Result<QString> kept = Failure{QString()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString backup = freeBackupPath(old.path(), oldVersion);
+        if (auto linked = linkWithoutReplacing(temporary, backup)) {
+            kept = backup;
+            break;
+        } else if (!QFileInfo::exists(backup)) {
+            kept = linked.failure(); // not a name taken meanwhile: the folder refuses it
+            break;
+        }
+    }
+    QFile::remove(temporary);
+    return kept;
+}
+
+// The converted copy: the template with the old file's data, checked and on disk.
+Status makeConvertedCopy(const Database& old, const QString& blankTemplate, const QString& temporary)
+{
     if (auto copied = copyFileReplacing(blankTemplate, temporary); !copied)
         return copied;
     {
-        auto old = Database::open(path, FileKind::SiteFile, Database::Access::ReadOnly);
-        if (!old) {
-            QFile::remove(temporary);
-            return old.failure();
-        }
         auto converted = Database::open(temporary, FileKind::SiteFile);
-        if (!converted) {
-            QFile::remove(temporary);
+        if (!converted)
             return converted.failure();
-        }
-        copySiteData(*old, *converted, messages);
+        if (auto copied = copySiteData(old, *converted); !copied)
+            return copied;
     }
-    Status status = checkIntegrity(temporary);
+    if (auto checked = checkIntegrity(temporary); !checked)
+        return checked;
+    return flushToDisk(temporary);
+}
+
+// Keeps a second conversion of the same file out while one runs.
+class ConversionLock
+{
+public:
+    explicit ConversionLock(const QString& path) : m_lock(path + QStringLiteral(".converting"))
+    {
+        m_lock.setStaleLockTime(0); // stale only when the process that held it is gone
+    }
+    Status acquire(const QString& path)
+    {
+        if (m_lock.tryLock(LockWait))
+            return {};
+        if (m_lock.error() == QLockFile::LockFailedError)
+            return Failure{QStringLiteral("The site file %1 is being converted by another program. "
+                                          "Try again when it has finished.")
+                               .arg(path)};
+        return Failure{QStringLiteral("%1 could not be written: the folder does not allow it.").arg(m_lock.fileName())};
+    }
+
+private:
+    static constexpr int LockWait = 5000;
+    QLockFile m_lock;
+};
+
+Status convertSiteFile(const QString& path, int oldVersion, const QString& blankTemplate)
+{
+    ConversionLock lock(path);
+    if (auto held = lock.acquire(path); !held)
+        return held;
+    removeLeftoverTemporaries(path);
+    auto old = Database::open(path, FileKind::SiteFile);
+    if (!old)
+        return old.failure();
+    // A read transaction for the whole conversion: every read sees one state of the file, and
+    // no other program can commit a change to it until the converted file has replaced it.
+    if (auto begun = old->execute(QStringLiteral("BEGIN")); !begun)
+        return begun.failure();
+    // Read under the lock: a conversion that ran while this one waited has done the work.
+    auto version = SiteFileVersion(*old);
+    if (!version || *version != oldVersion) {
+        (void)old->execute(QStringLiteral("ROLLBACK"));
+        return version ? Status() : Status(version.failure());
+    }
+    const QString temporary = uniqueTemporaryPath(path, QStringLiteral(".upgrade"));
+    Status status = makeConvertedCopy(*old, blankTemplate, temporary);
+    if (status) {
+        auto backup = keepBackup(*old, oldVersion);
+        status = backup ? moveFileReplacing(temporary, path) : Status(backup.failure());
+    }
     if (status)
-        status = copyFileReplacing(path, backup);
-    if (status)
-        status = moveFileReplacing(temporary, path);
-    if (!status)
-        QFile::remove(temporary);
+        (void)flushToDisk(QFileInfo(path).absolutePath());
+    (void)old->execute(QStringLiteral("ROLLBACK"));
+    QFile::remove(temporary);
+    QFile::remove(journalPathOf(temporary));
     return status;
 }
 
 } // namespace
+
+QString formatVersionText(int version)
+{
+    return QString::number(version / 100.0, 'f', 2);
+}
 
 int ProgramVersion()
 {
     return ZEMBRA_VERSION_MAJOR * 100 + ZEMBRA_VERSION_MINOR;
 }
 
-int SiteFileVersion(const QString& path)
+Result<int> SiteFileVersion(const QString& path)
 {
-    constexpr int NoVersion = 105;
     auto database = Database::open(path, FileKind::SiteFile, Database::Access::ReadOnly);
     if (!database)
+        return database.failure();
+    return SiteFileVersion(*database);
+}
+
+Result<int> SiteFileVersion(const Database& site)
+{
+    constexpr int NoVersion = 105;
+    auto present = site.hasTable(QStringLiteral("Version"));
+    if (!present)
+        return Failure{QStringLiteral("The version of %1 could not be read: %2").arg(site.path(), present.error())};
+    if (!*present)
         return NoVersion;
-    auto row = database->selectFirst(QStringLiteral("select VersionNo from Version"));
-    if (!row || !row->has_value())
+    auto row = site.selectFirst(QStringLiteral("select VersionNo from Version"));
+    if (!row)
+        return Failure{QStringLiteral("The version of %1 could not be read: %2").arg(site.path(), row.error())};
+    if (!row->has_value())
         return NoVersion;
     const QString version = (*row)->text(QStringLiteral("VersionNo"));
     bool majorOk = false;
@@ -209,8 +339,9 @@ int SiteFileVersion(const QString& path)
 
 QString UpgradeBackupPath(const QString& path, int oldVersion)
 {
-    return GetField(path, QStringLiteral("."), 0) + QLatin1Char('_') + QString::number(oldVersion) +
-           QStringLiteral(".zbs");
+    const QString name = FileNameOf(path);
+    return path.chopped(name.size()) + GetField(name, QStringLiteral("."), 0) + QLatin1Char('_') +
+           QString::number(oldVersion) + QStringLiteral(".zbs");
 }
 
 QString MergeOtherValues(const QString& oldText, const QString& templateText)
@@ -256,7 +387,6 @@ Status CopyTableRows(const Database& source,
 UpgradeResult UpgradeSiteFile(const QString& path, int oldVersion, const QString& programFolder, MessageSink& messages)
 {
     TraceProc(QStringLiteral("UpgradeSiteFile, Upgrade, Module"), path, oldVersion);
-    const QString backup = UpgradeBackupPath(path, oldVersion);
     const QString blankTemplate = programFolder + QStringLiteral("/Blnk_Ste.zbs");
     const Answer answer = messages.ask(conversionQuestion(path),
                                        QStringLiteral("Convert site file to newer format"),
@@ -265,8 +395,8 @@ UpgradeResult UpgradeSiteFile(const QString& path, int oldVersion, const QString
     if (answer != Answer::Yes)
         return {UpgradeResult::Outcome::Declined, QString()};
     if (isTemplate(path))
-        return upgradeTemplate(path, blankTemplate, backup, messages);
-    if (auto status = convertSiteFile(path, blankTemplate, backup, messages); !status) {
+        return upgradeTemplate(path, blankTemplate, UpgradeBackupPath(path, oldVersion), messages);
+    if (auto status = convertSiteFile(path, oldVersion, blankTemplate); !status) {
         messages.inform(ConversionFailed + status.error(), QStringLiteral("Zembra"), MessageIcon::Critical);
         return {UpgradeResult::Outcome::Failed, QString()};
     }

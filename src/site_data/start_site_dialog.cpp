@@ -198,7 +198,12 @@ void StartSiteDialog::handleListKey(QObject* list, int key)
 
 void StartSiteDialog::upgradeAndOpen(const QString& path)
 {
-    const UpgradeResult upgrade = UpgradeSiteFile(path, SiteFileVersion(path), m_context.programFolder(), m_messages);
+    const auto version = SiteFileVersion(path);
+    if (!version) {
+        m_messages.inform(version.error(), QStringLiteral("Zembra"), MessageIcon::Critical);
+        return;
+    }
+    const UpgradeResult upgrade = UpgradeSiteFile(path, *version, m_context.programFolder(), m_messages);
     if (upgrade.outcome == UpgradeResult::Outcome::Converted)
         openAndClose(upgrade.path);
 }

@@ -1,20 +1,51 @@
 #include "support/file_copy.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 namespace zembra {
 
+namespace {
+
+QString systemError()
+{
+    return QString::fromStdString(std::error_code(errno, std::generic_category()).message());
+}
+
+} // namespace
+
+Status linkWithoutReplacing(const QString& from, const QString& to)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return Failure{QStringLiteral("%1 could not be written: %2").arg(to, systemError())};
+    return {};
+}
+
+Status flushToDisk(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return Failure{QStringLiteral("%1 could not be opened: %2").arg(path, systemError())};
+    const bool flushed = ::fsync(descriptor) == 0;
+    const QString error = flushed ? QString() : systemError();
+    ::close(descriptor);
+    if (!flushed)
+        return Failure{QStringLiteral("%1 could not be written to the disk: %2").arg(path, error)};
+    return {};
+}
+
 Status moveFileReplacing(const QString& from, const QString& to)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        const std::error_code error(errno, std::generic_category());
-        return Failure{QStringLiteral("%1 could not be replaced: %2").arg(to, QString::fromStdString(error.message()))};
-    }
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return Failure{QStringLiteral("%1 could not be replaced: %2").arg(to, systemError())};
     return {};
 }
 
@@ -22,7 +53,10 @@ Status copyFileReplacing(const QString& from, const QString& to)
 {
     if (!QFileInfo(from).isFile())
         return Failure{QStringLiteral("The file %1 could not be found.").arg(from)};
-    const QString temporary = to + QStringLiteral(".part");
+    // A name of this process's own, so that two programs copying to one target at once do
+    // not write into each other's copy.
+    static std::atomic<quint64> copies{0};
+    const QString temporary = to + QStringLiteral(".part-%1-%2").arg(QCoreApplication::applicationPid()).arg(++copies);
     QFile::remove(temporary);
     QFile source(from);
     if (!source.copy(temporary))

@@ -13,4 +13,11 @@ Status copyFileReplacing(const QString& from, const QString& to);
 // Renames a file over another in the same folder, atomically.
 Status moveFileReplacing(const QString& from, const QString& to);
 
+// Gives a file a second name, failing when that name is taken: a file is never overwritten.
+Status linkWithoutReplacing(const QString& from, const QString& to);
+
+// Writes a file's bytes (or a folder's entries) through to the disk, so that a rename that
+// follows cannot outlive the data after a power cut.
+Status flushToDisk(const QString& path);
+
 } // namespace zembra

@@ -1,7 +1,5 @@
 #include "support/folders.h"
 
-#include "site_data/database.h"
-
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -40,16 +38,6 @@ void ClearFolder(const QString& folder)
         if (!QFile::remove(dir.filePath(name)))
             return;
     }
-}
-
-bool SiteHasNoPages(const QString& sitePath)
-{
-    auto site = Database::open(sitePath, FileKind::SiteFile, Database::Access::ReadOnly);
-    if (!site)
-        return true;
-    // One row is enough to know; counting them all would read the whole table.
-    auto first = site->selectFirst(QStringLiteral("select 1 from Articles limit 1"));
-    return !first || !first->has_value();
 }
 
 void WaitTenths(int tenths)

@@ -16,9 +16,6 @@ bool FolderIsWritable(const QString& folder);
 // Deletes every file in the folder when it is writable; sub-folders stay. Failures end it silently.
 void ClearFolder(const QString& folder);
 
-// Whether the site file holds no page (also when it cannot be read).
-bool SiteHasNoPages(const QString& sitePath);
-
 // Waits n tenths of a second while events keep being processed.
 void WaitTenths(int tenths);
 

@@ -62,4 +62,29 @@ QByteArray fileBytes(const QString& path)
     return file.readAll();
 }
 
+QStringList databaseContent(const QString& path)
+{
+    auto database = Database::open(path, FileKind::SiteFile, Database::Access::ReadOnly);
+    if (!database)
+        return {database.error()};
+    QStringList content;
+    auto tables = database->select("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                   "'sqlite_%' ORDER BY name");
+    if (!tables)
+        return {tables.error()};
+    for (const Row& table : *tables) {
+        const QString name = table.text("name");
+        const auto rows = database->select(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name));
+        if (!rows)
+            return {rows.error()};
+        for (const Row& row : *rows) {
+            QStringList values;
+            for (int i = 0; i < row.count(); ++i)
+                values << (row.value(i).isNull() ? QStringLiteral("<null>") : row.value(i).toString());
+            content << name + QLatin1String(": ") + values.join(QLatin1Char('|'));
+        }
+    }
+    return content;
+}
+
 } // namespace zembra::test

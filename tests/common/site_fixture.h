@@ -23,4 +23,8 @@ qint64 addPage(Database& site, const QVariantMap& fields);
 // The bytes of a file, to prove that an operation left it untouched.
 QByteArray fileBytes(const QString& path);
 
+// Every row of every table of a database as text, tables by name and rows in rowid order:
+// equal for two files that hold the same data, whatever their bytes.
+QStringList databaseContent(const QString& path);
+
 } // namespace zembra::test

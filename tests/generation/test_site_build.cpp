@@ -516,8 +516,10 @@ private Q_SLOTS:
         QCOMPARE(int(result.outcome), int(ViewResult::Outcome::Built));
         QCOMPARE(fixture.filesIn("articles"), QStringList());
         QCOMPARE(fixture.filesIn("categories"), QStringList());
-        QVERIFY(result.homeAddress.endsWith(".htm"));
-        QVERIFY(fixture.messages.shown().isEmpty());
+        // No page to show: the user is told, rather than shown an address that leads nowhere.
+        QCOMPARE(result.homeAddress, QString());
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QVERIFY(fixture.messages.shown().front().text.startsWith("No page of this site is published"));
     }
 
     void leavesNoFileForAnUnpublishedPage()

@@ -2,6 +2,7 @@
 #include "site_data/recent_sites.h"
 #include "site_data/site_upgrade.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,15 +32,63 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(int, expected);
         const QString path = olderSite(stored);
-        QCOMPARE(SiteFileVersion(path), expected);
-        QCOMPARE(SiteFileVersion(m_dir.filePath("missing.zbs")), 105);
+        QCOMPARE(SiteFileVersion(path).value(), expected);
         QCOMPARE(ProgramVersion(), 400);
     }
 
-    void backupNameCutsAtTheFirstPoint()
+    // A file whose version cannot be read is never taken for an older one (which would
+    // offer to convert it into an empty site).
+    void unreadableFileIsNotAnOlderVersion_data()
     {
-        QCOMPARE(UpgradeBackupPath("/home/ann/sites/shop.zbs", 105), QString("/home/ann/sites/shop_105.zbs"));
-        QCOMPARE(UpgradeBackupPath("/home/ann/my.sites/shop.zbs", 305), QString("/home/ann/my_305.zbs"));
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing"
+                                 << "could not be found";
+        QTest::newRow("truncated") << "truncated"
+                                   << "is damaged";
+        QTest::newRow("not SQLite") << "text"
+                                    << "is not a site file";
+    }
+
+    void unreadableFileIsNotAnOlderVersion()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        const QString path = m_dir.filePath("damaged.zbs");
+        if (damage == "truncated") {
+            const QByteArray whole = test::fileBytes(test::programFolder() + "/Demo.zbs");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(whole.left(8192)) == 8192);
+        } else if (damage == "text") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'z')) == 4096);
+        }
+        const auto version = SiteFileVersion(path);
+        QVERIFY(!version);
+        QVERIFY2(version.error().contains(reason), qPrintable(version.error()));
+    }
+
+    void backupNameCutsTheFileNameAtItsFirstPoint_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("backup");
+        QTest::newRow("plain") << "/home/ann/sites/shop.zbs"
+                               << "/home/ann/sites/shop_105.zbs";
+        QTest::newRow("point in folder") << "/home/ann/my.sites/shop.zbs"
+                                         << "/home/ann/my.sites/shop_105.zbs";
+        QTest::newRow("point in home") << "/home/john.smith/club.zbs"
+                                       << "/home/john.smith/club_105.zbs";
+        QTest::newRow("point in name") << "/s/shop.old.zbs"
+                                       << "/s/shop_105.zbs";
+        QTest::newRow("no folder") << "shop.zbs"
+                                   << "shop_105.zbs";
+    }
+
+    void backupNameCutsTheFileNameAtItsFirstPoint()
+    {
+        QFETCH(QString, site);
+        QFETCH(QString, backup);
+        QCOMPARE(UpgradeBackupPath(site, 105), backup);
     }
 
     void mergeKeepsOldValuesAndAddsTemplateKeys()
@@ -68,7 +117,7 @@ private Q_SLOTS:
             QVERIFY(site->execute("INSERT INTO Contact_Address (Text, Email) VALUES ('Me', 'me@x.example')"));
             QVERIFY(site->execute("INSERT INTO External_Sites (Name, Link) VALUES ('News', 'http://n.example/')"));
         }
-        const QByteArray oldBytes = test::fileBytes(path);
+        const QStringList oldContent = test::databaseContent(path);
 
         ScriptedMessages messages(Answer::Yes);
         const UpgradeResult result = UpgradeSiteFile(path, 350, test::programFolder(), messages);
@@ -78,8 +127,8 @@ private Q_SLOTS:
         QCOMPARE(messages.shown().front().title, QString("Convert site file to newer format"));
         QVERIFY(messages.shown().front().text.endsWith("Do you want to convert this site?"));
 
-        QCOMPARE(SiteFileVersion(path), 400);
-        QCOMPARE(test::fileBytes(UpgradeBackupPath(path, 350)), oldBytes);
+        QCOMPARE(SiteFileVersion(path).value(), 400);
+        QCOMPARE(test::databaseContent(UpgradeBackupPath(path, 350)), oldContent);
         auto site = Database::open(path, FileKind::SiteFile);
         QVERIFY(site);
         auto pages = site->select("select ArtID, Title, CatOrder from Articles order by ArtID");
@@ -96,7 +145,46 @@ private Q_SLOTS:
         QVERIFY2(other.contains("txtLinkColor=red ") && other.contains("Topics=true"), qPrintable(other));
         QCOMPARE(site->select("select * from Contact_Emails")->size(), 1);
         QCOMPARE(site->select("select * from External_Links")->size(), 1);
-        QVERIFY(!QFile::exists(path + ".upgrade.tmp"));
+        // Nothing but the converted file and its backup is left behind.
+        QCOMPARE(QDir(testFolder()).entryList(QDir::Files | QDir::Hidden), (QStringList{"old.zbs", "old_350.zbs"}));
+    }
+
+    void anEarlierBackupIsNeverOverwritten()
+    {
+        const QString path = olderSite("3.50");
+        const QString earlier = UpgradeBackupPath(path, 350);
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("an earlier backup") > 0);
+        file.close();
+        const QStringList oldContent = test::databaseContent(path);
+        ScriptedMessages yes(Answer::Yes);
+        QCOMPARE(UpgradeSiteFile(path, 350, test::programFolder(), yes).outcome, UpgradeResult::Outcome::Converted);
+        QCOMPARE(test::fileBytes(earlier), QByteArray("an earlier backup"));
+        QCOMPARE(test::databaseContent(testFolder() + "/old_350-2.zbs"), oldContent);
+    }
+
+    // A table that cannot be copied stops the conversion: the site keeps its own file
+    // instead of a template that lacks the table's rows.
+    void aFailingTableCopyLeavesTheSiteAsItWas()
+    {
+        const QString path = olderSite("3.50");
+        {
+            auto site = Database::open(path, FileKind::SiteFile);
+            test::addPage(*site, {{"Title", "kept"}});
+            QVERIFY(site->execute("DROP VIEW External_Links"));
+            QVERIFY(site->execute("DROP TABLE External_Sites"));
+            QVERIFY(site->execute("CREATE TABLE Gone (x)"));
+            QVERIFY(site->execute("CREATE VIEW External_Sites AS SELECT x FROM Gone"));
+            QVERIFY(site->execute("DROP TABLE Gone"));
+        }
+        const QByteArray before = test::fileBytes(path);
+        ScriptedMessages yes(Answer::Yes);
+        QCOMPARE(UpgradeSiteFile(path, 350, test::programFolder(), yes).outcome, UpgradeResult::Outcome::Failed);
+        const QString shown = yes.shown().back().text;
+        QVERIFY2(shown.startsWith("Site file conversion failed: the table External_Sites could not be copied"),
+                 qPrintable(shown));
+        QCOMPARE(test::fileBytes(path), before);
+        QCOMPARE(QDir(testFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.zbs"});
     }
 
     void declinedOrFailedConversionLeavesTheFile()
@@ -127,7 +215,7 @@ private Q_SLOTS:
         const UpgradeResult result = UpgradeSiteFile(path, 300, test::programFolder(), yes);
         QCOMPARE(result.outcome, UpgradeResult::Outcome::Converted);
         QCOMPARE(yes.shown().front().text, QString("Convert template version to new version?"));
-        QCOMPARE(SiteFileVersion(path), 400);
+        QCOMPARE(SiteFileVersion(path).value(), 400);
     }
 
     void recentSitesMoveToTheTop()
@@ -158,13 +246,21 @@ private:
     // A template copy that claims an older format ("none": without a Version table).
     QString olderSite(const QString& version)
     {
-        const QString path = test::copyTemplate(m_dir.path(), "old.zbs");
+        const QString path = test::copyTemplate(testFolder(), "old.zbs");
         auto site = Database::open(path, FileKind::SiteFile);
         if (version == "none")
             (void)site->execute("DROP TABLE Version");
         else
             (void)site->execute("UPDATE Version SET VersionNo = ?", {version});
         return path;
+    }
+
+    // A folder of the running test function's own.
+    QString testFolder()
+    {
+        const QString folder = m_dir.filePath(QTest::currentTestFunction());
+        QDir().mkpath(folder);
+        return folder;
     }
 
     QTemporaryDir m_dir;
