@@ -103,7 +103,7 @@ int buildSite(const QStringList& arguments, Console console)
                         MessageIcon::Warning);
     OpenedSite opened = OpenSite(QFileInfo(parsed->sitePath).absoluteFilePath(), context, runState, messages);
     if (!opened.session) {
-        console.err << "The site was not opened; nothing was built.\n";
+        console.err << "The site " << parsed->sitePath << " was not opened; nothing was built.\n";
         return 1;
     }
     SiteSession& session = *opened.session;

@@ -67,9 +67,8 @@ QString previousNextLinks(BuildContext& context, PreviousPage& previousPage, con
     } else {
         previousPage.Previous_ArtID.clear();
     }
-    return QStringLiteral("<BR><P ALIGN=RIGHT>") +
-           pageLink(context.setting(QStringLiteral("Homepage_ArtID")), QStringLiteral("Home")) + QStringLiteral(" | ") +
-           previous + next + QStringLiteral("<P><BR>");
+    return QStringLiteral("<BR><P ALIGN=RIGHT>") + pageLink(context.homePageId(), QStringLiteral("Home")) +
+           QStringLiteral(" | ") + previous + next + QStringLiteral("<P><BR>");
 }
 
 } // namespace

@@ -34,6 +34,11 @@ BuildContext::BuildContext(const SiteSettings& settings,
     : m_settings(settings), m_tempFolder(WithSlash(tempFolder)), m_messages(messages), m_site(site)
 {}
 
+QString BuildContext::homePageId() const
+{
+    return m_homePageId.isEmpty() ? setting(QStringLiteral("Homepage_ArtID")) : m_homePageId;
+}
+
 void BuildContext::followSettings() const
 {
     if (m_settingsRevision == m_settings.revision())

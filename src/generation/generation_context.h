@@ -73,6 +73,11 @@ public:
     MessageSink& messages() const { return m_messages; }
     const Database* site() const { return m_site; }
 
+    // The page the Home links of a build lead to: the home page when it is published, else
+    // the first published page (set by the build); the stored home page until it is set.
+    QString homePageId() const;
+    void setHomePageId(qint64 artId) { m_homePageId = QString::number(artId); }
+
     // The title of the page being built, named in warnings about its pictures.
     QString pageTitle;
 
@@ -123,6 +128,7 @@ private:
     MessageSink& m_messages;
     const Database* m_site;
     QString m_pictureFolder;
+    QString m_homePageId;
     PageFileWriter* m_writer = nullptr;
     QHash<QString, QString> m_copiedSourceByName; // images file name -> source copied there
     QHash<QString, CopyOutcome> m_outcomeBySource;

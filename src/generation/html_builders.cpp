@@ -422,8 +422,7 @@ QString Home_Link_HTML(BuildContext& context)
         return Image_HTML(context,
                           context.setting(QStringLiteral("Banner")),
                           QString(),
-                          QStringLiteral("../articles/art-") + context.setting(QStringLiteral("Homepage_ArtID")) +
-                              QStringLiteral(".htm")) +
+                          QStringLiteral("../articles/art-") + context.homePageId() + QStringLiteral(".htm")) +
                CrLf;
     });
 }

@@ -206,9 +206,13 @@ Status Create_All_Article_Pages(SiteSession& session,
     const QString sql = fileUnder == FileUnderPageTitle || fileUnder == FileUnderNone
                             ? QStringLiteral("select * from Pages_Article order by pageorder desc")
                             : QStringLiteral("select * from Pages_Article");
-    // Repairs the home page first, so that every page links to an existing one.
-    if (auto home = session.HomepageAddress(false, buildContext.tempFolder()); !home)
+    // Repairs the home page first, so that every page links to an existing one; the Home
+    // links lead to a published page.
+    qint64 homePage = 0;
+    if (auto home = session.HomepageAddress(false, buildContext.tempFolder(), &homePage); !home)
         return home.failure();
+    if (homePage > 0)
+        buildContext.setHomePageId(homePage);
     auto count = publishedPageCount(session.database());
     if (!count)
         return count.failure();

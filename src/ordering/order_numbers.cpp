@@ -4,6 +4,7 @@
 #include "support/trace.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -180,6 +181,35 @@ void numberPageTitles(std::vector<OrderRow>& rows)
     }
 }
 
+// A new number is one more than the largest of its list. When the largest numbers come so
+// close to the limit of a 64-bit number that the next ones would pass it, the column is
+// numbered again compactly (its numbers keep their order, ties included) before anything
+// is added.
+void compactNearTheLimit(std::vector<OrderRow>& rows, Number OrderRow::*column)
+{
+    const qint64 room = qint64(rows.size()) + 1;
+    const bool nearLimit = std::any_of(rows.begin(), rows.end(), [&](const OrderRow& row) {
+        const Number& number = row.*column;
+        return number && *number > std::numeric_limits<qint64>::max() - room;
+    });
+    if (!nearLimit)
+        return;
+    std::vector<qint64> numbers;
+    for (const OrderRow& row : rows) {
+        if ((row.*column).value_or(0) > 0)
+            numbers.push_back(*(row.*column));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (OrderRow& row : rows) {
+        Number& number = row.*column;
+        if (number.value_or(0) <= 0)
+            continue;
+        number = qint64(std::lower_bound(numbers.begin(), numbers.end(), *number) - numbers.begin()) + 1;
+        row.changed = true;
+    }
+}
+
 Result<bool> hasUnnumberedPages(const Database& site)
 {
     auto found = site.selectFirst(
@@ -281,6 +311,9 @@ Status Assign_Order_Numbers(Database& site)
     auto rows = loadRows(site);
     if (!rows)
         return Failure{QStringLiteral("The pages of %1 could not be numbered: %2").arg(site.path(), rows.error())};
+    for (Number OrderRow::*column :
+         {&OrderRow::catOrder, &OrderRow::secOrder, &OrderRow::artOrder, &OrderRow::pageOrder})
+        compactNearTheLimit(*rows, column);
     numberTopics(*rows);
     numberSubjects(*rows);
     numberPagesInSubjects(*rows);

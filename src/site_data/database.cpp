@@ -55,25 +55,26 @@ QString fileNoun(FileKind kind)
     return kind == FileKind::SiteFile ? QStringLiteral("The site file") : QStringLiteral("The configuration file");
 }
 
-// A failure that concerns the whole file (locked, damaged, disk full) is said in those words,
-// with the file's name; any other gives SQLite's own text.
+// A failure that concerns the whole file (locked, damaged, disk full) is said in those words;
+// any other gives SQLite's own text. With a path the words name the file ("The site file
+// x.zbs is damaged: ..."), without one they say "the file", for callers that name it.
 QString describe(const QSqlError& error, const QString& path, FileKind kind)
 {
     const QString text = errorText(error);
+    const QString file = path.isEmpty() ? QStringLiteral("the file") : fileNoun(kind) + QLatin1Char(' ') + path;
     switch (primaryCode(error)) {
     case Busy:
     case Locked:
-        return QStringLiteral("%1 %2 is in use by another program (%3). Close it there and try again.")
-            .arg(fileNoun(kind), path, text);
+        return QStringLiteral("%1 is in use by another program (%2). Close it there and try again.").arg(file, text);
     case Corrupt:
     case NotADatabase:
-        return QStringLiteral("%1 %2 is damaged: %3").arg(fileNoun(kind), path, text);
+        return QStringLiteral("%1 is damaged: %2").arg(file, text);
     case Full:
-        return QStringLiteral("%1 %2 could not be written: the disk is full (%3)").arg(fileNoun(kind), path, text);
+        return QStringLiteral("%1 could not be written: the disk is full (%2)").arg(file, text);
     case ReadOnly:
     case IoError:
     case CannotOpen:
-        return QStringLiteral("%1 %2 could not be read or written: %3").arg(fileNoun(kind), path, text);
+        return QStringLiteral("%1 could not be read or written: %2").arg(file, text);
     default:
         return text;
     }
@@ -191,8 +192,10 @@ qint64 Row::number(const QString& name, qint64 fallback) const
 std::optional<QString> checkDatabaseHeader(const QString& path, FileKind kind)
 {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    if (!info.exists())
         return QStringLiteral("The file %1 could not be found.").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("%1 is a folder, not a file.").arg(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("The file %1 could not be read: %2").arg(path, file.errorString());
@@ -278,7 +281,7 @@ Status Database::run(QSqlQuery& query, const QVariantList& parameters) const
 
 Failure Database::failureOf(const QSqlError& error) const
 {
-    return Failure{describe(error, m_path, m_kind)};
+    return Failure{describe(error, QString(), m_kind)};
 }
 
 Result<QSqlQuery> Database::prepareAndRun(const QString& sql, const QVariantList& parameters) const

@@ -109,7 +109,7 @@ private:
 
     QSqlDatabase connection() const;
     Result<QSqlQuery> prepareAndRun(const QString& sql, const QVariantList& parameters) const;
-    // A failure in words that name this file when the file itself is the cause.
+    // A failure in words that say so when the file itself is the cause (callers name the file).
     Failure failureOf(const QSqlError& error) const;
 
     QString m_path;

@@ -13,6 +13,7 @@ constexpr char JournalMagic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
 constexpr qint64 JournalMagicSize = 8;
 constexpr qint64 JournalHeaderSize = 28;
 constexpr qint64 RecordCountOffset = 8;
+constexpr qint64 InitialSizeOffset = 16;
 constexpr qint64 SectorSizeOffset = 20;
 constexpr qint64 PageSizeOffset = 24;
 constexpr qint64 RecordOverhead = 8;
@@ -72,6 +73,10 @@ LeftoverJournal inspectLeftoverJournal(const QString& databasePath, std::int32_t
     if (!database.open(QIODevice::ReadOnly))
         return LeftoverJournal::Own;
     if (databasePageSize(database.read(DatabaseHeaderSize)) != pageSize)
+        return LeftoverJournal::Foreign;
+    // A change only adds pages until it is committed: the file holds at least the pages it
+    // had when the journal was started.
+    if (bigEndian32(header, InitialSizeOffset) > database.size() / pageSize)
         return LeftoverJournal::Foreign;
 
     const qint64 recordSize = pageSize + RecordOverhead;

@@ -14,7 +14,8 @@ enum class LeftoverJournal
 {
     None,    // no journal, or one SQLite would not play back
     Own,     // nothing says it belongs elsewhere: playing it back recovers the file
-    Foreign, // its page size or its copy of the first page belongs to another database
+    Foreign, // its page size, the size of the file it was made for or its copy of the
+             // first page belong to another database
 };
 
 QString journalPathOf(const QString& databasePath);

@@ -22,6 +22,17 @@ Status checkSiteTables(const Database& site)
     return {};
 }
 
+Status checkNotDamaged(const Database& site)
+{
+    auto check = site.selectFirst(QStringLiteral("PRAGMA quick_check"));
+    if (!check)
+        return Failure{QStringLiteral("%1 could not be read: %2").arg(site.path(), check.error())};
+    const QString verdict = check->has_value() ? (*check)->value(0).toString() : QString();
+    if (verdict != QLatin1String("ok"))
+        return Failure{QStringLiteral("The site file %1 is damaged: %2").arg(site.path(), verdict)};
+    return {};
+}
+
 Result<Database> openSiteForChange(const QString& path)
 {
     auto site = Database::open(path, FileKind::SiteFile);
@@ -39,6 +50,9 @@ Result<Database> openSiteForChange(const QString& path)
                            .arg(path, formatVersionText(*version))};
     if (auto tables = checkSiteTables(*site); !tables)
         return tables.failure();
+    // A change written into a damaged file can spread the damage: the whole file is read first.
+    if (auto sound = checkNotDamaged(*site); !sound)
+        return sound.failure();
     return site;
 }
 

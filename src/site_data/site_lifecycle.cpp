@@ -135,9 +135,7 @@ OpenedSite OpenSite(const QString& path,
 
     auto session = SiteSession::load(*sitePath, runState);
     if (!session) {
-        messages.inform(QStringLiteral("The site file %1 could not be opened: %2").arg(*sitePath, session.error()),
-                        ProgramTitle,
-                        MessageIcon::Critical);
+        messages.inform(session.error(), ProgramTitle, MessageIcon::Critical);
         return opened;
     }
     opened.session = std::move(*session);

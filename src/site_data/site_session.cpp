@@ -57,13 +57,13 @@ Result<std::unique_ptr<SiteSession>> SiteSession::load(const QString& sitePath, 
     TraceProc(QStringLiteral("Set datOptions, OpenSite, Functions, Module"));
     auto options = session->m_site.selectFirst(QStringLiteral("select * from [Options]"));
     if (!options)
-        return options.failure();
+        return Failure{QStringLiteral("The settings of %1 could not be read: %2").arg(sitePath, options.error())};
     if (!options->has_value())
         return Failure{QStringLiteral("%1 has no settings row: its Options table is empty.").arg(sitePath)};
     session->m_settings = SiteSettings::fromRow(**options);
     TraceProc(QStringLiteral("Set datPrimaryRS, OpenSite, Functions, Module"));
     if (auto pages = session->m_pages.refresh(); !pages)
-        return pages.failure();
+        return Failure{QStringLiteral("The pages of %1 could not be read: %2").arg(sitePath, pages.error())};
     return session;
 }
 

@@ -2,6 +2,7 @@
 
 #include "site_data/leftover_journal.h"
 #include "site_data/settings_strings.h"
+#include "site_data/site_file_check.h"
 #include "support/file_copy.h"
 #include "support/paths.h"
 #include "support/trace.h"
@@ -136,20 +137,6 @@ Status copySiteData(const Database& old, Database& converted)
     return {};
 }
 
-Status checkIntegrity(const QString& path)
-{
-    auto database = Database::open(path, FileKind::SiteFile, Database::Access::ReadOnly);
-    if (!database)
-        return database.failure();
-    auto check = database->selectFirst(QStringLiteral("PRAGMA integrity_check"));
-    if (!check)
-        return check.failure();
-    const QString verdict = check->has_value() ? (*check)->value(0).toString() : QString();
-    if (verdict != QLatin1String("ok"))
-        return Failure{QStringLiteral("the converted file is damaged (%1)").arg(verdict)};
-    return {};
-}
-
 UpgradeResult
 upgradeTemplate(const QString& path, const QString& blankTemplate, const QString& backup, MessageSink& messages)
 {
@@ -233,9 +220,9 @@ Status makeConvertedCopy(const Database& old, const QString& blankTemplate, cons
             return converted.failure();
         if (auto copied = copySiteData(old, *converted); !copied)
             return copied;
+        if (auto checked = checkNotDamaged(*converted); !checked)
+            return checked;
     }
-    if (auto checked = checkIntegrity(temporary); !checked)
-        return checked;
     return flushToDisk(temporary);
 }
 

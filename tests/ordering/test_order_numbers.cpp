@@ -1,6 +1,8 @@
 #include "common/site_fixture.h"
 #include "ordering/order_numbers.h"
 
+#include <limits>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +54,20 @@ private Q_SLOTS:
         const QByteArray before = test::fileBytes(m_path);
         QVERIFY(Assign_Order_Numbers(m_path));
         QCOMPARE(test::fileBytes(m_path), before);
+    }
+
+    // Numbers at the top of the 64-bit range are numbered again compactly, in their order,
+    // before a new page is added above them.
+    void numbersAtTheLimitAreCompacted()
+    {
+        const qint64 top = std::numeric_limits<qint64>::max();
+        const qint64 highest = test::addPage(*m_site, page("T", "S", {1, 1, top, top}));
+        const qint64 lower = test::addPage(*m_site, page("T", "S", {1, 1, 5, top - 1}));
+        const qint64 added = test::addPage(*m_site, page("T", "S"));
+        QVERIFY(Assign_Order_Numbers(*m_site));
+        QCOMPARE(ordersOf(*m_site, highest), QString("1,1,2,2"));
+        QCOMPARE(ordersOf(*m_site, lower), QString("1,1,1,1"));
+        QCOMPARE(ordersOf(*m_site, added), QString("1,1,3,3"));
     }
 
     void firstPageGetsOnes()
