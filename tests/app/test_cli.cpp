@@ -78,6 +78,32 @@ private Q_SLOTS:
         QCOMPARE((*site->selectFirst("select PageOrder from Articles"))->number("PageOrder"), 1);
     }
 
+    // renumber writes only to a site file of this program's format.
+    void renumberLeavesOtherFormatsAlone_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("older") << "3.50" << "must be converted first";
+        QTest::newRow("newer") << "5.00" << "needs a newer version of Zembra";
+    }
+
+    void renumberLeavesOtherFormatsAlone()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, message);
+        const QString path = test::copyTemplate(m_dir.path(), "other.zbs");
+        {
+            auto site = Database::open(path, FileKind::SiteFile);
+            test::addPage(*site, {{"Title", "p"}});
+            QVERIFY(site->execute("UPDATE Version SET VersionNo = ?", {version}));
+        }
+        const QByteArray before = test::fileBytes(path);
+        const test::CliRun run = runCli({"renumber", path});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(test::fileBytes(path), before);
+    }
+
     void failuresExitNonZeroWithAMessage_data()
     {
         QTest::addColumn<QStringList>("arguments");

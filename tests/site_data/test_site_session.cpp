@@ -1,5 +1,8 @@
 #include "common/site_fixture.h"
+#include "site_data/site_file_check.h"
 #include "site_data/site_session.h"
+
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +28,23 @@ private Q_SLOTS:
         QVERIFY(!session->pages().hasCurrent());
         QCOMPARE(session->navigatorText(), QString());
         QCOMPARE(session->settings().number("ID"), 1);
+    }
+
+    // Whether a site has pages is only answered when the file can be read; a damaged one
+    // gives its reason, never "no pages".
+    void pagesOfAnUnreadableSiteAreAFailure()
+    {
+        QCOMPARE(SiteHasNoPages(m_path).value(), true);
+        {
+            auto site = Database::open(m_path, FileKind::SiteFile);
+            test::addPage(*site, {{"Title", "p"}});
+        }
+        QCOMPARE(SiteHasNoPages(m_path).value(), false);
+        QFile file(m_path);
+        QVERIFY(file.resize(8192));
+        const auto damaged = SiteHasNoPages(m_path);
+        QVERIFY(!damaged);
+        QVERIFY2(damaged.error().contains("is damaged"), qPrintable(damaged.error()));
     }
 
     void addedPageTakesTheDefaults()
