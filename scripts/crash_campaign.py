@@ -6,8 +6,9 @@ Each round copies a prepared site, starts one operation on it (build, renumber, 
 conversion of an older site, or another program changing its pages), kills it after a random
 delay, and then follows the program's advice: `info`, then `build`, and `build --upgrade`
 when the program asks for it. The site must then pass SQLite's integrity check, hold the
-same pages as before (a hash of every page column but the order numbers), and build; a
-backup kept by a conversion must hold the same pages too.
+same pages as before (a hash of every page column but the order numbers; after the writer,
+either those or its committed change), and build; a backup kept by a conversion must hold
+the pages as they were before it.
 
     scripts/crash_campaign.py --cli build/bin/zembra-cli [--kills 200] [--seed 1]
 
@@ -137,13 +138,18 @@ def follow_advice(cli, site, output, environment):
 
 
 def measure(operation, cli, prepared, folder, environment):
+    """How long the operation takes, and the page hashes it may leave: the pages as they
+    were, or (for the writer, whose change may be committed before the kill) as it changes
+    them."""
     site = site_for(operation, prepared, folder)
+    before = page_hash(site)
     started = time.monotonic()
     run(command_for(operation, cli, site, os.path.join(folder, "out")), environment)
-    return time.monotonic() - started
+    duration = time.monotonic() - started
+    return duration, {before, page_hash(site)} if operation == "writer" else {before}
 
 
-def one_round(operation, delay, cli, prepared, folder, environment):
+def one_round(operation, delay, cli, prepared, folder, environment, allowed):
     """Gives a list of faults found (empty when the site came through)."""
     for name in os.listdir(folder):
         if name.startswith("site"):
@@ -151,6 +157,7 @@ def one_round(operation, delay, cli, prepared, folder, environment):
             shutil.rmtree(target) if os.path.isdir(target) else os.remove(target)
     site = site_for(operation, prepared, folder)
     before = page_hash(site)
+    allowed = allowed | {before}
     output = os.path.join(folder, "out")
     process = subprocess.Popen(command_for(operation, cli, site, output), env=environment,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -166,7 +173,7 @@ def one_round(operation, delay, cli, prepared, folder, environment):
     verdict = integrity(site)
     if verdict != "ok":
         faults.append("corrupt: %s" % verdict)
-    elif page_hash(site) != before:
+    elif page_hash(site) not in allowed:
         faults.append("lost: the pages changed")
     if code != 0:
         faults.append("no build: %s" % said.strip().splitlines()[-1:])
@@ -194,15 +201,16 @@ def main():
         environment = dict(os.environ, HOME=os.path.join(folder, "home"))
         cli = copy_program(cli, folder)
         prepared = prepare(demo, folder, arguments.pages)
-        durations = {operation: measure(operation, cli, prepared, folder, environment)
-                     for operation in OPERATIONS}
+        measured = {operation: measure(operation, cli, prepared, folder, environment)
+                    for operation in OPERATIONS}
+        durations = {operation: duration for operation, (duration, _) in measured.items()}
         print("operation times: " + ", ".join("%s %.2f s" % item for item in durations.items()))
         counts = {"corrupt": 0, "lost": 0, "no build": 0, "bad backup": 0}
         started = time.monotonic()
         for kill in range(arguments.kills):
             operation = OPERATIONS[kill % len(OPERATIONS)]
             delay = generator.uniform(0, durations[operation] * 1.2)
-            faults = one_round(operation, delay, cli, prepared, folder, environment)
+            faults = one_round(operation, delay, cli, prepared, folder, environment, measured[operation][1])
             for fault in faults:
                 counts[fault.split(":")[0]] += 1
                 print("kill %d (%s after %.3f s): %s" % (kill + 1, operation, delay, fault), flush=True)
