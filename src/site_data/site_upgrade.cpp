@@ -194,7 +194,7 @@ Result<QString> keepBackup(const Database& old, int oldVersion)
     const QString temporary = uniqueTemporaryPath(old.path(), QStringLiteral(".backup"));
     if (auto copied = old.backupTo(temporary); !copied)
         return copied.failure();
-    Result<QString> kept = Failure{QString()};
+    Result<QString> kept = Failure{QStringLiteral("No free name for a backup of %1 was found.").arg(old.path())};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString backup = freeBackupPath(old.path(), oldVersion);
         if (auto linked = linkWithoutReplacing(temporary, backup)) {
