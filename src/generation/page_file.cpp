@@ -1,10 +1,10 @@
 #include "generation/page_file.h"
 
+#include "support/file_copy.h"
 #include "support/plain_files.h"
 
 #include <memory>
 
-#include <QSaveFile>
 #include <QtEndian>
 
 #if defined(__SSE2__)
@@ -215,13 +215,7 @@ Status PageFileWriter::finish()
 
 Status ReplaceTextFile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure{QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString())};
-    const QByteArray bytes = EncodePageText(text);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Failure{QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString())};
-    return {};
+    return writeFileReplacing(path, EncodePageText(text));
 }
 
 } // namespace zembra

@@ -3,11 +3,10 @@
 #include "publishing/ftp_script.h"
 #include "site_data/settings_strings.h"
 #include "support/dates.h"
+#include "support/file_copy.h"
 #include "support/paths.h"
 #include "support/text.h"
 #include "support/trace.h"
-
-#include <QSaveFile>
 
 namespace zembra {
 
@@ -19,13 +18,7 @@ const QString ProgramTitle = QStringLiteral("Zembra");
 
 Status writeDetailsFile(const QString& path, const QString& line)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure{QStringLiteral("%1 could not be written: %2").arg(path, file.errorString())};
-    file.write((line + QStringLiteral("\r\n")).toUtf8());
-    if (!file.commit())
-        return Failure{QStringLiteral("%1 could not be written: %2").arg(path, file.errorString())};
-    return {};
+    return writeFileReplacing(path, QString(line + QStringLiteral("\r\n")).toUtf8());
 }
 
 // account_address + "/" + ftp_dir + the home page, without doubling a "/" the address ends with.

@@ -1,10 +1,10 @@
 #include "publishing/ftp_script.h"
 
 #include "publishing/directory_submission.h"
+#include "support/file_copy.h"
 #include "support/trace.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace zembra {
 
@@ -45,19 +45,11 @@ QString FolderPutLines(const QString& folder)
 
 Status WritePrivateScript(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure{QStringLiteral("%1 could not be written: %2").arg(path, file.errorString())};
-    // Owner-only before the first byte is written: the script holds a password.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return Failure{QStringLiteral("%1 could not be made private: %2").arg(path, file.errorString())};
     QString text;
     for (const QString& line : lines)
         text += line + CrLf;
-    file.write(text.toUtf8());
-    if (!file.commit())
-        return Failure{QStringLiteral("%1 could not be written: %2").arg(path, file.errorString())};
-    return {};
+    // Owner-only: the script holds a password.
+    return writeFileReplacing(path, text.toUtf8(), FileAccess::OwnerOnly);
 }
 
 Result<FtpScriptFiles>

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace zembra {
 
@@ -21,6 +22,23 @@ QString systemError()
 }
 
 } // namespace
+
+Status writeFileReplacing(const QString& path, QByteArrayView bytes, FileAccess access)
+{
+    QSaveFile file(path);
+    const auto failed = [&] {
+        return Failure{QStringLiteral("%1 could not be written: %2").arg(path, file.errorString())};
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
+    if (access == FileAccess::OwnerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return failed();
+    if (file.write(bytes.constData(), bytes.size()) != bytes.size())
+        return failed();
+    if (!file.commit())
+        return failed();
+    return {};
+}
 
 Status linkWithoutReplacing(const QString& from, const QString& to)
 {

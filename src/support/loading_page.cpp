@@ -1,26 +1,11 @@
 #include "support/loading_page.h"
 
+#include "support/file_copy.h"
 #include "support/paths.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace zembra {
-
-namespace {
-
-Status writeText(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure{file.errorString()};
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Failure{file.errorString()};
-    return {};
-}
-
-} // namespace
 
 QString LoadingPageHtml(const QString& address, const QString& programFolder)
 {
@@ -51,12 +36,12 @@ Result<QString> WriteLoadingPage(const QString& address, const QString& programF
     QString problem;
     for (const QString& folder : {programFolder, QDir::tempPath()}) {
         const QString path = QDir(folder).filePath(QStringLiteral("Open.htm"));
-        const Status written = writeText(path, html);
+        const Status written = writeFileReplacing(path, html.toUtf8());
         if (written)
             return path;
         problem = written.error();
     }
-    return Failure{QStringLiteral("The loading page could not be written: ") + problem};
+    return Failure{problem};
 }
 
 } // namespace zembra

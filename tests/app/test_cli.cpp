@@ -83,8 +83,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("message");
-        QTest::newRow("older") << "3.50" << "must be converted first";
-        QTest::newRow("newer") << "5.00" << "needs a newer version of Zembra";
+        QTest::newRow("older") << "3.50"
+                               << "must be converted first";
+        QTest::newRow("newer") << "5.00"
+                               << "needs a newer version of Zembra";
     }
 
     void renumberLeavesOtherFormatsAlone()

@@ -3,7 +3,6 @@
 #include "site_data/site_session.h"
 
 #include <QFile>
-
 #include <QTemporaryDir>
 #include <QTest>
 
