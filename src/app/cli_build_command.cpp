@@ -5,6 +5,7 @@
 #include "generation/site_files.h"
 #include "site_data/program_context.h"
 #include "site_data/site_lifecycle.h"
+#include "support/program_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,7 +100,7 @@ int buildSite(const QStringList& arguments, Console console)
             : Status(Failure{QStringLiteral("%1 could not be created").arg(context.LocalImagesFolder())});
     if (!installed)
         messages.inform(QStringLiteral("The stock pictures were not installed: ") + installed.error(),
-                        QStringLiteral("Zembra"),
+                        ProgramTitle,
                         MessageIcon::Warning);
     OpenedSite opened = OpenSite(QFileInfo(parsed->sitePath).absoluteFilePath(), context, runState, messages);
     if (!opened.session) {

@@ -1,4 +1,5 @@
 #include "app/cli_commands.h"
+#include "support/program_names.h"
 
 #include <cstdio>
 
@@ -7,7 +8,7 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Zembra"));
+    QCoreApplication::setApplicationName(zembra::ProgramTitle);
     QCoreApplication::setApplicationVersion(QStringLiteral("4.00"));
     QTextStream out(stdout);
     QTextStream err(stderr);

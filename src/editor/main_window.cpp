@@ -1,6 +1,7 @@
 #include "editor/main_window.h"
 
 #include "support/program_end.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 #include "ui_main_window.h"
 
@@ -11,8 +12,6 @@
 namespace zembra {
 
 namespace {
-
-const QString ProgramTitle = QStringLiteral("Zembra");
 
 // A caption as the user reads it: access-key marks dropped, "&&" shown as one "&".
 QString plainCaption(const QString& caption)

@@ -8,6 +8,7 @@
 #include "generation/site_build.h"
 #include "support/open_document.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 
 #include <QApplication>
@@ -34,7 +35,6 @@ namespace zembra {
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Zembra");
 constexpr int PageUpKey = 33;
 constexpr int PageDownKey = 34;
 constexpr int OutlineWidth = 161;

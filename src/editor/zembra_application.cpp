@@ -6,6 +6,7 @@
 #include "site_data/start_site_dialog.h"
 #include "support/file_dialogs.h"
 #include "support/open_document.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@ namespace zembra {
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Zembra");
 const QString OnlineImagesAddress = QStringLiteral("http://www.tollwick.example/free-images/");
 const QString OnlineBackgroundsAddress = QStringLiteral("http://www.tollwick.example/free-backgrounds/");
 

@@ -3,6 +3,7 @@
 #include "generation/text_filters.h"
 #include "site_data/settings_strings.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 
 #include <algorithm>
 #include <bit>
@@ -310,8 +311,7 @@ QString Image_HTML(BuildContext& context, const QString& source, const QString& 
         tag = Link_HTML(context, QStringLiteral("1"), tag, link);
     // A picture that cannot be copied keeps its tag; the page still builds.
     if (context.copyPicture(path) != BuildContext::CopyOutcome::Copied && context.firstReportOf(path))
-        context.messages().inform(
-            MissingImageWarning(path, context.pageTitle), QStringLiteral("Zembra"), MessageIcon::Warning);
+        context.messages().inform(MissingImageWarning(path, context.pageTitle), ProgramTitle, MessageIcon::Warning);
     return tag + CrLf;
 }
 

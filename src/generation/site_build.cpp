@@ -11,6 +11,7 @@
 #include "support/dates.h"
 #include "support/folders.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 
 #include <QDateTime>
@@ -20,7 +21,6 @@ namespace zembra {
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Zembra");
 const QString CrLfText = QStringLiteral("\r\n");
 
 qint64 nowSeconds(const BuildHooks& hooks)
@@ -184,7 +184,7 @@ Status CreateAllPages(SiteSession& session,
         if (auto written = Create_All_CatSect_Pages(buildContext, writer, status, &highlights); !written)
             return written;
     }
-    copySettingPicture(buildContext, context.programFolder() + QStringLiteral("/zbr_logo.gif"));
+    copySettingPicture(buildContext, context.programFolder() + QLatin1Char('/') + LogoFileName);
     for (const QString& field : {QStringLiteral("Background_Image"),
                                  QStringLiteral("CatPanel0"),
                                  QStringLiteral("CatPanel2"),

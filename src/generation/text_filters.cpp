@@ -3,6 +3,7 @@
 #include "generation/markers.h"
 #include "site_data/settings_strings.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 #include "support/text.h"
 
 #include <algorithm>
@@ -211,8 +212,7 @@ QString Fix_Image_Paths(BuildContext& context, const QString& text, const QStrin
                               startsWithNoCase(source, QLatin1StringView("https:"));
         if (!onTheWeb) {
             if (context.copyPicture(source) != BuildContext::CopyOutcome::Copied)
-                context.messages().inform(
-                    MissingImageWarning(source, title), QStringLiteral("Zembra"), MessageIcon::Warning);
+                context.messages().inform(MissingImageWarning(source, title), ProgramTitle, MessageIcon::Warning);
             attributes =
                 SetKeyValue(attributes, QStringLiteral("src"), QStringLiteral("../images/") + FileNameOf(source));
         }

@@ -5,6 +5,7 @@
 #include "support/dates.h"
 #include "support/file_copy.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 #include "support/text.h"
 #include "support/trace.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 const QString DefaultDirectoryHost = QStringLiteral("ftp.glintsites.example");
 const QString DefaultDirectoryAddress = QStringLiteral("http://www.glintsites.example/");
-const QString ProgramTitle = QStringLiteral("Zembra");
 
 Status writeDetailsFile(const QString& path, const QString& line)
 {

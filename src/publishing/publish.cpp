@@ -6,15 +6,12 @@
 #include "support/dates.h"
 #include "support/folders.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 
 namespace zembra {
 
-namespace {
-
-const QString ProgramTitle = QStringLiteral("Zembra");
-
-} // namespace
+namespace {} // namespace
 
 Status CreateAndPublish(const QString& user, const QString& password, const PublishEnvironment& environment)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/program_names.h"
 #include "support/result.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ public:
     explicit ProgramContext(QString programFolder, QString homeFolder = QDir::homePath());
 
     const QString& programFolder() const { return m_programFolder; }
-    QString ConfigPath() const { return m_programFolder + QStringLiteral("/ZBR.CFN"); }
+    QString ConfigPath() const { return m_programFolder + QLatin1Char('/') + ConfigFileName; }
     // Always ends in '/'.
     const QString& BaseFolder() const { return m_baseFolder; }
     // The generated site; ends in '/'.

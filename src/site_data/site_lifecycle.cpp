@@ -6,6 +6,7 @@
 #include "support/file_copy.h"
 #include "support/folders.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 #include "support/text.h"
 #include "support/trace.h"
 
@@ -15,7 +16,6 @@ namespace zembra {
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Zembra");
 const QString MakersSite = QStringLiteral("http://www.tollwick.example/upgrade/");
 
 void report(const ProgressCallback& status, const QString& text)
@@ -77,7 +77,7 @@ void fillInBanner(SiteSettings& settings, const ProgramContext& context, const Q
 {
     const QString field = QStringLiteral("Banner");
     if (settings.text(field).isEmpty())
-        settings.setValue(field, QString(context.programFolder() + QStringLiteral("/std_bnnr.gif")));
+        settings.setValue(field, QString(context.programFolder() + QLatin1Char('/') + StandardBannerFileName));
     else if (const QString found = programPicture(settings.text(field), context); found != settings.text(field))
         settings.setValue(field, found);
     const QString banner = settings.text(field);
@@ -171,7 +171,7 @@ OpenedSite CreateNewSite(const QString& chosen,
             MessageIcon::Information);
         return {};
     }
-    if (!copyFileReplacing(context.programFolder() + QStringLiteral("/Blnk_Ste.zbs"), path)) {
+    if (!copyFileReplacing(context.programFolder() + QLatin1Char('/') + BlankSiteFileName, path)) {
         messages.inform(
             QStringLiteral("Sorry! Zembra can not create this file ") + path, ProgramTitle, MessageIcon::Critical);
         return {};

@@ -3,13 +3,13 @@
 #include "ordering/order_numbers.h"
 #include "site_data/site_file_check.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 
 namespace zembra {
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Zembra");
 constexpr int PageUpKey = 33;
 constexpr int PageDownKey = 34;
 

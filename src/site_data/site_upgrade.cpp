@@ -5,6 +5,7 @@
 #include "site_data/site_file_check.h"
 #include "support/file_copy.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 
 #include <QCoreApplication>
@@ -142,14 +143,14 @@ upgradeTemplate(const QString& path, const QString& blankTemplate, const QString
 {
     const QString failed = QStringLiteral("Blank_Ste upgrade failed");
     if (!copyFileReplacing(blankTemplate, backup))
-        messages.inform(failed, QStringLiteral("Zembra"), MessageIcon::Warning);
+        messages.inform(failed, ProgramTitle, MessageIcon::Warning);
     auto database = Database::open(path, FileKind::SiteFile);
     if (!database) {
-        messages.inform(failed, QStringLiteral("Zembra"), MessageIcon::Warning);
+        messages.inform(failed, ProgramTitle, MessageIcon::Warning);
         return {UpgradeResult::Outcome::Failed, QString()};
     }
     if (!database->execute(QStringLiteral("UPDATE Version SET VersionNo = ?"), {formatVersionText(ProgramVersion())}))
-        messages.inform(failed, QStringLiteral("Zembra"), MessageIcon::Warning);
+        messages.inform(failed, ProgramTitle, MessageIcon::Warning);
     return {UpgradeResult::Outcome::Converted, path};
 }
 
@@ -374,7 +375,7 @@ Status CopyTableRows(const Database& source,
 UpgradeResult UpgradeSiteFile(const QString& path, int oldVersion, const QString& programFolder, MessageSink& messages)
 {
     TraceProc(QStringLiteral("UpgradeSiteFile, Upgrade, Module"), path, oldVersion);
-    const QString blankTemplate = programFolder + QStringLiteral("/Blnk_Ste.zbs");
+    const QString blankTemplate = programFolder + QLatin1Char('/') + BlankSiteFileName;
     const Answer answer = messages.ask(conversionQuestion(path),
                                        QStringLiteral("Convert site file to newer format"),
                                        MessageButtons::YesNo,
@@ -384,7 +385,7 @@ UpgradeResult UpgradeSiteFile(const QString& path, int oldVersion, const QString
     if (isTemplate(path))
         return upgradeTemplate(path, blankTemplate, UpgradeBackupPath(path, oldVersion), messages);
     if (auto status = convertSiteFile(path, oldVersion, blankTemplate); !status) {
-        messages.inform(ConversionFailed + status.error(), QStringLiteral("Zembra"), MessageIcon::Critical);
+        messages.inform(ConversionFailed + status.error(), ProgramTitle, MessageIcon::Critical);
         return {UpgradeResult::Outcome::Failed, QString()};
     }
     return {UpgradeResult::Outcome::Converted, path};

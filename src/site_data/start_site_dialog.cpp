@@ -2,6 +2,7 @@
 
 #include "site_data/recent_sites.h"
 #include "site_data/site_upgrade.h"
+#include "support/program_names.h"
 #include "support/report_error_box.h"
 #include "support/trace.h"
 #include "ui_start_site_dialog.h"
@@ -200,7 +201,7 @@ void StartSiteDialog::upgradeAndOpen(const QString& path)
 {
     const auto version = SiteFileVersion(path);
     if (!version) {
-        m_messages.inform(version.error(), QStringLiteral("Zembra"), MessageIcon::Critical);
+        m_messages.inform(version.error(), ProgramTitle, MessageIcon::Critical);
         return;
     }
     const UpgradeResult upgrade = UpgradeSiteFile(path, *version, m_context.programFolder(), m_messages);
@@ -211,7 +212,7 @@ void StartSiteDialog::upgradeAndOpen(const QString& path)
 void StartSiteDialog::forgetRecentSites()
 {
     if (auto cleared = ClearRecentSites(m_context.ConfigPath()); !cleared)
-        m_messages.inform(cleared.error(), QStringLiteral("Zembra"), MessageIcon::Warning);
+        m_messages.inform(cleared.error(), ProgramTitle, MessageIcon::Warning);
     loadRecentSites();
 }
 

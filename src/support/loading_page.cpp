@@ -2,6 +2,7 @@
 
 #include "support/file_copy.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 
 #include <QDir>
 
@@ -17,7 +18,7 @@ QString LoadingPageHtml(const QString& address, const QString& programFolder)
         QStringLiteral("</head>"),
         QStringLiteral("<body bgcolor=white><center>"),
         QStringLiteral("Zembra is loading a web page<BR><BR>"),
-        QStringLiteral("<img src=\"file://") + ToFileUrl(programFolder + QStringLiteral("/zbr_logo.gif")) +
+        QStringLiteral("<img src=\"file://") + ToFileUrl(programFolder + QLatin1Char('/') + LogoFileName) +
             QStringLiteral("\"><BR><BR>"),
         QStringLiteral("Loading page now. Click here if it fails to load <a href=\"") + address +
             QStringLiteral("\">Click me.</a>"),

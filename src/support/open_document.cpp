@@ -2,6 +2,7 @@
 
 #include "support/loading_page.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ void OpenLoadingPage(const QString& address, const QString& programFolder, Messa
         return;
     const auto page = WriteLoadingPage(address, programFolder);
     if (!page) {
-        messages.inform(page.error(), QStringLiteral("Zembra"), MessageIcon::Warning);
+        messages.inform(page.error(), ProgramTitle, MessageIcon::Warning);
         return;
     }
     OpenDocument(ToFileUrl(*page), messages);

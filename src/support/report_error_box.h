@@ -1,3 +1,4 @@
+#include "support/program_names.h"
 #pragma once
 
 #include <QString>
@@ -10,7 +11,7 @@ namespace zembra {
 struct ErrorDetails
 {
     QString description;
-    QString source = QStringLiteral("Zembra");
+    QString source = ProgramTitle;
     int number = 0;
 };
 
