@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QString>
+#include <QtGlobal>
 
 namespace zembra {
 
@@ -23,18 +24,28 @@ public:
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    const T& value() const& { return *m_value; }
-    T& value() & { return *m_value; }
-    T&& value() && { return std::move(*m_value); }
-    const T* operator->() const { return &*m_value; }
-    T* operator->() { return &*m_value; }
-    const T& operator*() const& { return *m_value; }
-    T& operator*() & { return *m_value; }
+    // Reading the value of a failure is a programming error: it stops the program at once
+    // instead of reading an empty value.
+    const T& value() const& { return checked(); }
+    T& value() & { return checked(); }
+    T&& value() && { return std::move(checked()); }
+    const T* operator->() const { return &checked(); }
+    T* operator->() { return &checked(); }
+    const T& operator*() const& { return checked(); }
+    T& operator*() & { return checked(); }
 
     const QString& error() const { return m_error; }
     Failure failure() const { return Failure{m_error}; }
 
 private:
+    const T& checked() const
+    {
+        if (!m_value)
+            qFatal("The value of a failed result was read: %s", qUtf8Printable(m_error));
+        return *m_value;
+    }
+    T& checked() { return const_cast<T&>(std::as_const(*this).checked()); }
+
     std::optional<T> m_value;
     QString m_error;
 };
