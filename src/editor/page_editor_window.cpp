@@ -3,9 +3,11 @@
 #include "editor/browser_return.h"
 #include "editor/editor_document.h"
 #include "editor/format_bar_widget.h"
+#include "editor/hidden_field_widget.h"
 #include "editor/image_file_dialog.h"
 #include "editor/web_edit_dialog.h"
 #include "generation/site_build.h"
+#include "support/file_dialogs.h"
 #include "support/open_document.h"
 #include "support/paths.h"
 #include "support/trace.h"
@@ -21,7 +23,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -59,11 +60,23 @@ void setComboText(QComboBox* box, const QString& text)
         box->setCurrentIndex(-1);
 }
 
-void setHiddenField(QPlainTextEdit* box, const QString& text)
+void setHiddenField(HiddenFieldWidget* field, const QString& text)
 {
-    const QSignalBlocker block(box);
-    box->setPlainText(text);
+    field->setPlainText(text);
 }
+
+// Counts one more for the length of a scope.
+class ScopedCount
+{
+public:
+    explicit ScopedCount(int& count) : m_count(count) { ++m_count; }
+    ~ScopedCount() { --m_count; }
+    ScopedCount(const ScopedCount&) = delete;
+    ScopedCount& operator=(const ScopedCount&) = delete;
+
+private:
+    int& m_count;
+};
 
 } // namespace
 
@@ -78,8 +91,8 @@ PageEditorWindow::PageEditorWindow(std::unique_ptr<SiteSession> session,
     buildWindow();
     setWindowTitle(captionFor(m_session->sitePath()));
     connectControls();
-    m_session->pages().setBeforeSave([this](FieldRecord& record) { takeEditorsInto(record); });
 
+    const ScopedCount acting(m_acting);
     m_binding = true;
     setComboText(m_cmbFileUnder, m_session->settings().text(QStringLiteral("File_Under")));
     m_binding = false;
@@ -98,7 +111,6 @@ PageEditorWindow::~PageEditorWindow()
     // The editors lose the focus while the window goes away; the session goes first.
     disconnect(m_DHTMLBody, nullptr, this, nullptr);
     disconnect(m_DHTMLPara, nullptr, this, nullptr);
-    m_session->pages().setBeforeSave({});
 }
 
 QString PageEditorWindow::captionFor(const QString& sitePath)
@@ -111,15 +123,24 @@ void PageEditorWindow::connectControls()
     const auto button = [this](const char* name) {
         return findChild<QAbstractButton*>(QLatin1String(name));
     };
-    connect(button("cmdAdd(0)"), &QAbstractButton::clicked, this, &PageEditorWindow::addPage);
-    connect(button("cmdAdd(1)"), &QAbstractButton::clicked, this, &PageEditorWindow::addPage);
-    connect(button("cmdDelete"), &QAbstractButton::clicked, this, &PageEditorWindow::deletePage);
+    const auto command = [this](void (PageEditorWindow::*action)()) {
+        return [this, action] {
+            runCommand([this, action] { (this->*action)(); });
+        };
+    };
+    connect(button("cmdAdd(0)"), &QAbstractButton::clicked, this, command(&PageEditorWindow::addPage));
+    connect(button("cmdAdd(1)"), &QAbstractButton::clicked, this, command(&PageEditorWindow::addPage));
+    connect(button("cmdDelete"), &QAbstractButton::clicked, this, command(&PageEditorWindow::deletePage));
     connect(button("btnAdvancedEdit(1)"), &QAbstractButton::clicked, this, [this] { AdvancedEdit(true); });
-    connect(button("btnHompage"), &QAbstractButton::clicked, this, &PageEditorWindow::setHomePage);
+    connect(button("btnHompage"), &QAbstractButton::clicked, this, command(&PageEditorWindow::setHomePage));
     connect(button("btnViewSection"), &QAbstractButton::clicked, this, [this] {
-        if (auto numbered = m_session->Refresh_Order_Numbers(); !numbered)
-            qCWarning(zembraLog).noquote() << "order numbers:" << numbered.error();
-        showNotAvailable(QStringLiteral("The page preview"));
+        runCommand([this] {
+            if (!takeEditorsIntoPage())
+                return;
+            if (auto numbered = m_session->Refresh_Order_Numbers(); !numbered)
+                m_messages.inform(numbered.error(), ProgramTitle, MessageIcon::Critical);
+            showNotAvailable(QStringLiteral("The page preview"));
+        });
     });
     const std::pair<const char*, QString> pending[] = {
         {"cmdGoTo", QStringLiteral("The go-to-page dialog")},
@@ -140,9 +161,7 @@ void PageEditorWindow::connectControls()
     for (const auto& [name, move] : moves) {
         const auto step = move;
         connect(button(name), &QAbstractButton::clicked, this, [this, step] {
-            if (auto moved = (m_session.get()->*step)(); !moved)
-                m_messages.inform(moved.error(), ProgramTitle, MessageIcon::Critical);
-            showCurrentPage();
+            runCommand([this, step] { movePage([this, step] { return (m_session.get()->*step)(); }); });
         });
     }
 
@@ -188,16 +207,46 @@ void PageEditorWindow::connectControls()
     });
     connect(m_DHTMLBody, &RichTextWidget::focusLost, this, &PageEditorWindow::handleBodyFocusLost);
     connect(m_DHTMLPara, &RichTextWidget::focusLost, this, &PageEditorWindow::handleParaFocusLost);
+    connect(m_DHTMLBody, &RichTextWidget::rendererLost, this, &PageEditorWindow::handleRendererLost);
+    connect(m_DHTMLPara, &RichTextWidget::rendererLost, this, &PageEditorWindow::handleRendererLost);
     connect(m_tabEditOptions, &QTabWidget::currentChanged, this, &PageEditorWindow::handleTabChange);
     connect(m_tmrClearProgress, &QTimer::timeout, this, &PageEditorWindow::clearProgress);
 }
 
 // ---- The page record ----
 
+void PageEditorWindow::runCommand(const std::function<void()>& command)
+{
+    if (m_acting > 0) {
+        m_queuedCommands.push_back(command);
+        return;
+    }
+    {
+        const ScopedCount acting(m_acting);
+        command();
+    }
+    drainCommands();
+}
+
+// The commands that arrived while others waited, then a close that was asked for meanwhile.
+void PageEditorWindow::drainCommands()
+{
+    while (m_acting == 0 && !m_discarded && !m_queuedCommands.empty()) {
+        const std::function<void()> next = std::move(m_queuedCommands.front());
+        m_queuedCommands.pop_front();
+        const ScopedCount acting(m_acting);
+        next();
+    }
+    if (m_acting == 0 && m_closePending && !m_discarded) {
+        m_closePending = false;
+        closeWindow();
+    }
+}
+
 void PageEditorWindow::waitForEditors()
 {
-    m_DHTMLBody->waitWhileBusy();
-    m_DHTMLPara->waitWhileBusy();
+    (void)m_DHTMLBody->waitWhileBusy();
+    (void)m_DHTMLPara->waitWhileBusy();
 }
 
 void PageEditorWindow::writeField(const QString& field, const QVariant& value)
@@ -223,6 +272,69 @@ void PageEditorWindow::showCurrentPage()
     TraceProc(QStringLiteral("datPrimaryRS_Reposition AbsPos="), pages.position() + 1);
     showTableBar(pages.current().text(Body).contains(QLatin1String("table"), Qt::CaseInsensitive));
     loadPageControls();
+    waitForEditors();
+    reportUnloadedEditors();
+}
+
+// An editor whose document did not load is read-only and is never read back: the page keeps
+// what the site file holds.
+void PageEditorWindow::reportUnloadedEditors()
+{
+    for (RichTextWidget* editor : {m_DHTMLBody, m_DHTMLPara}) {
+        if (editor->isLoaded())
+            continue;
+        qCWarning(zembraLog).noquote() << editor->objectName() << "not loaded:" << editor->loadFailure();
+        m_messages.inform(QStringLiteral("The text of this page could not be shown in the editor. It is shown "
+                                         "read-only, and the page keeps the text it has."),
+                          ProgramTitle,
+                          MessageIcon::Warning);
+        return;
+    }
+}
+
+// The editors may share a renderer process, and each hears of its end in its own time: one
+// message, and both editors loaded again until no further end has been heard of meanwhile.
+// The engine starts a new renderer only once it has finished with the old one, so the
+// reload waits for the next turn of the event loop.
+void PageEditorWindow::handleRendererLost()
+{
+    ++m_rendererEnds;
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, [this] { runCommand([this] { restartEditors(); }); });
+}
+
+void PageEditorWindow::restartEditors()
+{
+    {
+        m_messages.inform(QStringLiteral("The page editor stopped unexpectedly and has been started again. The page "
+                                         "is shown as it was last kept; what was typed since then is lost."),
+                          ProgramTitle,
+                          MessageIcon::Warning);
+        constexpr int Attempts = 3;
+        for (int attempt = 0; attempt < Attempts; ++attempt) {
+            const int ends = m_rendererEnds;
+            reloadEditors();
+            if (ends == m_rendererEnds)
+                break;
+        }
+        m_reloadPending = false;
+        reportUnloadedEditors();
+    }
+}
+
+// Both editors show the page's Para and Body again.
+void PageEditorWindow::reloadEditors()
+{
+    if (!m_session->pages().hasCurrent())
+        return;
+    const FieldRecord& page = m_session->pages().current();
+    setHiddenField(m_txtParaContentHTML, page.text(Para));
+    setHiddenField(m_txtBodyContentHTML, page.text(Body));
+    m_session->gWrittingBodyChange = false;
+    handleParaFieldChanged();
+    handleBodyFieldChanged();
     waitForEditors();
 }
 
@@ -258,7 +370,6 @@ QString PageEditorWindow::editorDocument(const QString& fieldText)
 // The body field changed: the editor shows it, unless the text came from the editor itself.
 void PageEditorWindow::handleBodyFieldChanged()
 {
-    m_DHTMLBody->waitWhileBusy();
     if (!m_session->gWrittingBodyChange) {
         m_DHTMLBody->setDocumentHtml(editorDocument(m_txtBodyContentHTML->toPlainText()));
         m_frmIntro->setVisible(!m_chkAutoIntro->isChecked());
@@ -268,7 +379,6 @@ void PageEditorWindow::handleBodyFieldChanged()
 
 void PageEditorWindow::handleParaFieldChanged()
 {
-    m_DHTMLPara->waitWhileBusy();
     m_DHTMLPara->setDocumentHtml(editorDocument(m_txtParaContentHTML->toPlainText()));
 }
 
@@ -285,16 +395,25 @@ void PageEditorWindow::setBodyFieldFromEditor(const QString& text)
 }
 
 // Only a document the user (or a command) changed is taken back: the browser writes the HTML
-// it was given in its own way, and that alone must not count as an edit of the page.
+// it was given in its own way, and that alone must not count as an edit of the page. An
+// editor that does not answer keeps its changes; they are taken at the next save or move.
 void PageEditorWindow::handleBodyFocusLost()
 {
     if (!m_session->pages().hasCurrent())
         return;
-    m_DHTMLBody->waitWhileBusy();
-    if (m_DHTMLBody->isDirty()) {
-        setBodyFieldFromEditor(EditorFieldText(m_DHTMLBody->documentHtml()));
-        m_DHTMLBody->markClean();
+    const ScopedCount acting(m_acting);
+    auto dirty = m_DHTMLBody->isDirty();
+    if (dirty && *dirty) {
+        auto html = m_DHTMLBody->documentHtml();
+        if (html) {
+            setBodyFieldFromEditor(EditorFieldText(*html));
+            (void)m_DHTMLBody->markClean();
+        } else {
+            dirty = html.failure();
+        }
     }
+    if (!dirty)
+        qCWarning(zembraLog).noquote() << "body editor not read:" << dirty.error();
     TraceProc(QStringLiteral("DHTMLBody_LostFocus gWrittingBodyChange=") +
               (m_session->gWrittingBodyChange ? QStringLiteral("True") : QStringLiteral("False")));
 }
@@ -303,41 +422,75 @@ void PageEditorWindow::handleParaFocusLost()
 {
     if (!m_session->pages().hasCurrent())
         return;
-    m_DHTMLPara->waitWhileBusy();
-    QString text = m_txtParaContentHTML->toPlainText();
-    if (m_DHTMLPara->isDirty())
-        text = EditorFieldText(m_DHTMLPara->documentHtml());
-    setHiddenField(m_txtParaContentHTML, text);
-    writeField(Para, text);
+    const ScopedCount acting(m_acting);
+    if (auto taken = takeEditorInto(m_DHTMLPara, Para, m_txtParaContentHTML); !taken) {
+        qCWarning(zembraLog).noquote() << "first paragraph editor not read:" << taken.error();
+        return;
+    }
     handleParaFieldChanged();
 }
 
+// Takes an editor's document into the page when it has unsaved changes.
+Status PageEditorWindow::takeEditorInto(RichTextWidget* editor, const QString& field, HiddenFieldWidget* hiddenField)
+{
+    auto dirty = editor->isDirty();
+    if (!dirty)
+        return dirty.failure();
+    if (!*dirty)
+        return {};
+    if (editor == m_DHTMLBody)
+        TraceProc(QStringLiteral("datPrimaryRS_Validate  DHTMLBody.IsDirty=true"));
+    auto html = editor->documentHtml();
+    if (!html)
+        return html.failure();
+    const QString text = EditorFieldText(*html);
+    m_session->pages().current().setValue(field, text);
+    setHiddenField(hiddenField, text);
+    if (auto clean = editor->markClean(); !clean)
+        qCWarning(zembraLog).noquote() << "taken again at the next save:" << clean.error();
+    return {};
+}
+
 // Before the page is saved or left: the editors' unsaved documents go into Para and Body.
-void PageEditorWindow::takeEditorsInto(FieldRecord& record)
+// When an editor does not answer, its changes cannot be taken: the user chooses between
+// staying on the page (false) and going on without them (true); the page keeps its stored text.
+bool PageEditorWindow::takeEditorsIntoPage()
 {
     TraceProc(QStringLiteral("datPrimaryRS_Validate"));
-    waitForEditors();
     if (!m_session->pages().hasCurrent())
+        return true;
+    Status taken = takeEditorInto(m_DHTMLPara, Para, m_txtParaContentHTML);
+    if (taken)
+        taken = takeEditorInto(m_DHTMLBody, Body, m_txtBodyContentHTML);
+    if (taken)
+        return true;
+    const Answer answer = m_messages.ask(
+        QStringLiteral("The text typed into this page could not be taken from the editor: ") + taken.error() +
+            QStringLiteral("\n\nGo on without it? The page then keeps the text it had when it was "
+                           "last saved."),
+        ProgramTitle,
+        MessageButtons::YesNo,
+        MessageIcon::Warning);
+    return answer == Answer::Yes;
+}
+
+// Saves the page (the editors' text first) and moves with one of the session's moves; the
+// page stays when it could not be saved.
+void PageEditorWindow::movePage(const std::function<Status()>& move)
+{
+    if (!takeEditorsIntoPage())
         return;
-    if (m_DHTMLPara->isDirty()) {
-        const QString text = EditorFieldText(m_DHTMLPara->documentHtml());
-        record.setValue(Para, text);
-        setHiddenField(m_txtParaContentHTML, text);
-        m_DHTMLPara->markClean();
-    }
-    if (m_DHTMLBody->isDirty()) {
-        TraceProc(QStringLiteral("datPrimaryRS_Validate  DHTMLBody.IsDirty=true"));
-        const QString text = EditorFieldText(m_DHTMLBody->documentHtml());
-        record.setValue(Body, text);
-        setHiddenField(m_txtBodyContentHTML, text);
-        m_DHTMLBody->markClean();
-    }
+    if (auto moved = move(); !moved)
+        m_messages.inform(moved.error(), ProgramTitle, MessageIcon::Critical);
+    showCurrentPage();
 }
 
 // ---- Page actions ----
 
 void PageEditorWindow::addPage()
 {
+    if (!takeEditorsIntoPage())
+        return;
     if (auto added = m_session->addPage(); !added) {
         m_messages.inform(added.error(), ProgramTitle, MessageIcon::Critical);
         return;
@@ -371,9 +524,7 @@ void PageEditorWindow::DoSpecialKeys(int keyCode)
 {
     if (keyCode != PageUpKey && keyCode != PageDownKey)
         return;
-    if (auto moved = m_session->DoSpecialKeys(keyCode); !moved)
-        qCWarning(zembraLog).noquote() << "page move:" << moved.error();
-    showCurrentPage();
+    runCommand([this, keyCode] { movePage([this, keyCode] { return m_session->DoSpecialKeys(keyCode); }); });
 }
 
 void PageEditorWindow::showTableBar(bool show)
@@ -397,9 +548,14 @@ void PageEditorWindow::handleFormatCommand(EditCommand command)
                           MessageIcon::Critical);
         return;
     }
-    m_DHTMLBody->waitWhileBusy();
-    setBodyFieldFromEditor(EditorFieldText(m_DHTMLBody->documentHtml()));
-    m_DHTMLBody->markClean();
+    // The command's change stays in the editor when it cannot be read now, and is taken later.
+    auto html = m_DHTMLBody->documentHtml();
+    if (!html) {
+        qCWarning(zembraLog).noquote() << "body editor not read:" << html.error();
+        return;
+    }
+    setBodyFieldFromEditor(EditorFieldText(*html));
+    (void)m_DHTMLBody->markClean();
 }
 
 void PageEditorWindow::ShowPageContent()
@@ -409,8 +565,10 @@ void PageEditorWindow::ShowPageContent()
 
 void PageEditorWindow::FindText()
 {
-    ShowPageContent();
-    m_DHTMLBody->ExecCommand(EditCommand::FindText);
+    runCommand([this] {
+        ShowPageContent();
+        m_DHTMLBody->ExecCommand(EditCommand::FindText);
+    });
 }
 
 void PageEditorWindow::insertTable()
@@ -421,13 +579,20 @@ void PageEditorWindow::insertTable()
                                          MessageIcon::Question);
     if (answer == Answer::Cancel)
         return;
-    const QString table = TableTemplateHtml(answer == Answer::Yes);
+    auto html = m_DHTMLBody->documentHtml();
+    if (!html) {
+        m_messages.inform(
+            QStringLiteral("The table could not be added: ") + html.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
     showTableBar(true);
-    m_DHTMLBody->waitWhileBusy();
-    const QString content = EditorFieldText(m_DHTMLBody->documentHtml());
-    m_DHTMLBody->setDocumentHtml(editorDocument(content + table));
+    m_DHTMLBody->setDocumentHtml(editorDocument(EditorFieldText(*html) + TableTemplateHtml(answer == Answer::Yes)));
     // The table reaches the body field when the editor's text is next taken back.
-    m_DHTMLBody->evaluate(QStringLiteral("window.zbrDirty = true; true"));
+    if (auto marked = m_DHTMLBody->evaluate(QStringLiteral("window.zbrDirty = true; true")); !marked) {
+        m_messages.inform(
+            QStringLiteral("The table could not be added: ") + marked.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
     m_messages.inform(QStringLiteral("A new table has been added to the bottom of this page. Use the button bar at "
                                      "the bottom to add rows and columns"),
                       ProgramTitle,
@@ -436,8 +601,13 @@ void PageEditorWindow::insertTable()
 
 void PageEditorWindow::AdvancedEdit(bool body)
 {
+    runCommand([this, body] { editInFullWindow(body); });
+}
+
+void PageEditorWindow::editInFullWindow(bool body)
+{
     PageSet& pages = m_session->pages();
-    if (!pages.hasCurrent())
+    if (!pages.hasCurrent() || !takeEditorsIntoPage())
         return;
     if (auto saved = pages.saveCurrent(); !saved) {
         m_messages.inform(saved.error(), ProgramTitle, MessageIcon::Critical);
@@ -520,8 +690,24 @@ void PageEditorWindow::showNotAvailable(const QString& feature)
 // update button meanwhile is ignored by the build itself.
 void PageEditorWindow::ViewSite(bool keepTab)
 {
+    if (m_acting > 0)
+        m_queuedCommands.push_back([this, keepTab] { buildAndShowSite(keepTab); });
+    else
+        buildAndShowSite(keepTab);
+}
+
+// The build is no command of the page: while it runs, a close is refused and a second
+// build is ignored.
+void PageEditorWindow::buildAndShowSite(bool keepTab)
+{
     if (m_session->gOperationRunning)
         return;
+    {
+        const ScopedCount acting(m_acting);
+        if (!takeEditorsIntoPage())
+            return;
+    }
+    drainCommands();
     if (m_session->hasPages()) {
         m_WebBrowser1->hide();
         if (!keepTab)
@@ -578,7 +764,7 @@ void PageEditorWindow::viewInBrowser()
     if (m_session->gOperationRunning)
         return;
     if (m_session->gSiteChanged)
-        ViewSite();
+        buildAndShowSite(false);
     if (auto address = m_session->HomepageAddress(true, m_context.TempFolder()))
         OpenLoadingPage(*address, m_context.programFolder(), m_messages);
 }
@@ -591,6 +777,8 @@ void PageEditorWindow::editCurrentPage()
         return;
     }
     const BrowserPage page = BrowserPageOf(address);
+    if (!takeEditorsIntoPage())
+        return;
     Status moved;
     switch (page.kind) {
     case BrowserPage::Kind::NotASitePage:
@@ -627,26 +815,57 @@ void PageEditorWindow::editCurrentPage()
 
 // ---- Window events ----
 
+// The closing steps: the editors' text is taken into the page, then the session saves the
+// open tab, the settings and the page. When the site file cannot be written the session
+// offers a way out (try again, a copy saved elsewhere, or closing without saving).
+bool PageEditorWindow::closeSession()
+{
+    const ScopedCount acting(m_acting);
+    if (!m_session->gOperationRunning && !takeEditorsIntoPage())
+        return false;
+    return m_session->close(m_tabEditOptions->currentIndex(), m_messages, [this] {
+        return SelectFile(this,
+                          QStringLiteral("Save a copy of the site as"),
+                          FolderOf(m_session->sitePath()),
+                          QStringLiteral("Zembra Builder files (*.ZBS)|*.ZBS"));
+    });
+}
+
 bool PageEditorWindow::saveForReplacement()
 {
-    return m_session->close(m_tabEditOptions->currentIndex(), m_messages);
+    return closeSession();
 }
 
 void PageEditorWindow::discard()
 {
     m_discarded = true;
+    closeWindow();
+}
+
+void PageEditorWindow::closeWindow()
+{
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->close();
     else
         close();
 }
 
+// A close that arrives while a command waits for the editors is carried out after it.
 void PageEditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_discarded && !m_session->close(m_tabEditOptions->currentIndex(), m_messages)) {
-        event->ignore();
-        return;
+    if (!m_discarded) {
+        if (m_acting > 0) {
+            m_closePending = true;
+            event->ignore();
+            return;
+        }
+        if (!closeSession()) {
+            event->ignore();
+            QTimer::singleShot(0, this, &PageEditorWindow::drainCommands);
+            return;
+        }
     }
+    m_queuedCommands.clear();
     event->accept();
     Q_EMIT siteClosed();
 }

@@ -1,8 +1,15 @@
 #include "site_data/site_session.h"
 
 #include "ordering/order_numbers.h"
+#include "site_data/site_lifecycle.h"
+#include "support/file_copy.h"
 #include "support/paths.h"
 #include "support/trace.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QSqlDriver>
 
 namespace zembra {
 
@@ -11,6 +18,38 @@ namespace {
 const QString ProgramTitle = QStringLiteral("Zembra");
 constexpr int PageUpKey = 33;
 constexpr int PageDownKey = 34;
+
+// Copies the whole database of an open connection into a new file at path through SQLite's
+// backup API, which reads a consistent state even while the connection is in use.
+Status BackupDatabase(const Database& site, const QString& path)
+{
+    const QVariant handle = site.newQuery().driver()->handle();
+    sqlite3* source = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                          ? *static_cast<sqlite3* const*>(handle.constData())
+                          : nullptr;
+    if (!source)
+        return Failure{QStringLiteral("The site file's connection cannot be copied.")};
+    QFile::remove(path);
+    sqlite3* target = nullptr;
+    int result = sqlite3_open_v2(
+        QFile::encodeName(path).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+        if (backup) {
+            result = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+        }
+        if (!backup || result == SQLITE_DONE)
+            result = sqlite3_errcode(target);
+    }
+    const QString error = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(result));
+    sqlite3_close(target);
+    if (result != SQLITE_OK) {
+        QFile::remove(path);
+        return Failure{QStringLiteral("%1 could not be written: %2").arg(path, error)};
+    }
+    return {};
+}
 
 } // namespace
 
@@ -151,7 +190,7 @@ Status SiteSession::Refresh_Order_Numbers()
     return Assign_Order_Numbers(m_site);
 }
 
-bool SiteSession::close(int openTab, MessageSink& messages)
+bool SiteSession::close(int openTab, MessageSink& messages, const std::function<QString()>& chooseCopyPath)
 {
     if (gOperationRunning) {
         messages.inform(QStringLiteral("Can not close window until operation finished. Click OK"),
@@ -160,15 +199,90 @@ bool SiteSession::close(int openTab, MessageSink& messages)
         return false;
     }
     m_settings.setOtherValue(QStringLiteral("Last_Tab_No"), QString::number(openTab));
-    Status status = saveSettings();
-    if (status)
-        status = m_pages.saveCurrent();
-    if (!status) {
-        messages.inform(
-            QStringLiteral("Your changes could not be saved: ") + status.error(), ProgramTitle, MessageIcon::Critical);
-        return false;
+    while (true) {
+        const Status saved = saveAll();
+        if (saved)
+            return true;
+        switch (askWayOut(saved.error(), messages, chooseCopyPath)) {
+        case Escape::Retry:
+            continue;
+        case Escape::Stay:
+            return false;
+        case Escape::Close:
+            return true;
+        }
     }
-    return true;
+}
+
+Status SiteSession::saveAll()
+{
+    if (auto saved = saveSettings(); !saved)
+        return saved;
+    return m_pages.saveCurrent();
+}
+
+// The ways out of a save that failed, offered one after the other.
+SiteSession::Escape
+SiteSession::askWayOut(const QString& error, MessageSink& messages, const std::function<QString()>& chooseCopyPath)
+{
+    const Answer retry = messages.ask(QStringLiteral("Your changes could not be saved: ") + error +
+                                          QStringLiteral("\n\nDo you want to try again?"),
+                                      ProgramTitle,
+                                      MessageButtons::YesNoCancel,
+                                      MessageIcon::Warning);
+    if (retry != Answer::No)
+        return retry == Answer::Yes ? Escape::Retry : Escape::Stay;
+    if (chooseCopyPath) {
+        const Answer copy =
+            messages.ask(QStringLiteral("Do you want to save a copy of the site with your changes under another name?"),
+                         ProgramTitle,
+                         MessageButtons::YesNoCancel,
+                         MessageIcon::Question);
+        if (copy == Answer::Cancel)
+            return Escape::Stay;
+        if (copy == Answer::Yes) {
+            const QString path = chooseCopyPath();
+            if (path.isEmpty())
+                return Escape::Retry;
+            const QString target = NewSiteFileName(path);
+            if (auto copied = saveCopyAs(target); !copied) {
+                messages.inform(QStringLiteral("The copy could not be saved: ") + copied.error(),
+                                ProgramTitle,
+                                MessageIcon::Critical);
+                return Escape::Retry;
+            }
+            messages.inform(QStringLiteral("The site and your changes were saved as ") + target + QLatin1Char('.'),
+                            ProgramTitle,
+                            MessageIcon::Information);
+            return Escape::Close;
+        }
+    }
+    const Answer discard = messages.ask(QStringLiteral("Close the site without saving? The changes made since it was "
+                                                       "last saved will be lost."),
+                                        ProgramTitle,
+                                        MessageButtons::YesNo,
+                                        MessageIcon::Warning);
+    return discard == Answer::Yes ? Escape::Close : Escape::Stay;
+}
+
+Status SiteSession::saveCopyAs(const QString& path)
+{
+    const QString temporary = path + QStringLiteral(".part");
+    Status status = BackupDatabase(m_site, temporary);
+    if (status) {
+        // Copies of the records: the session's own pending changes stay pending.
+        SiteSettings settings = m_settings;
+        FieldRecord page = m_pages.current();
+        auto copy = Database::open(temporary, FileKind::SiteFile);
+        status = copy ? settings.save(*copy) : Status(copy.failure());
+        if (status && m_pages.hasCurrent())
+            status = page.saveChanges(*copy, QStringLiteral("Articles"), QStringLiteral("ArtID"));
+    }
+    if (status)
+        status = moveFileReplacing(temporary, path);
+    if (!status)
+        QFile::remove(temporary);
+    return status;
 }
 
 } // namespace zembra

@@ -6,6 +6,7 @@
 #include "site_data/site_settings.h"
 #include "support/messages.h"
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -71,8 +72,15 @@ public:
     Status Refresh_Order_Numbers();
 
     // Closing the editor: refused while an operation runs; otherwise remembers the open tab
-    // under Last_Tab_No and saves the settings and the current page. Gives whether it closed.
-    bool close(int openTab, MessageSink& messages);
+    // under Last_Tab_No and saves the settings and the current page. When that fails the user
+    // is asked: try again, save a copy of the site with the changes under another name
+    // (chooseCopyPath asks for it; without it this choice is not offered), or close without
+    // saving. Gives whether the site may close.
+    bool close(int openTab, MessageSink& messages, const std::function<QString()>& chooseCopyPath = {});
+
+    // Save As: the whole site file with the unsaved settings and page written to path (made
+    // beside it and renamed into place). The open site itself is not changed.
+    Status saveCopyAs(const QString& path);
 
     bool gSiteChanged = false;
     bool gOperationRunning = false;
@@ -80,6 +88,14 @@ public:
 
 private:
     SiteSession(QString sitePath, Database site, RunState& runState);
+    Status saveAll();
+    enum class Escape
+    {
+        Retry,
+        Stay,
+        Close,
+    };
+    Escape askWayOut(const QString& error, MessageSink& messages, const std::function<QString()>& chooseCopyPath);
 
     QString m_sitePath;
     Database m_site;
