@@ -3,10 +3,12 @@
 #include "editor/editor_document.h"
 #include "editor/hidden_field_widget.h"
 #include "editor_fixture.h"
+#include "support/file_dialogs.h"
 
 #include <csignal>
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -39,6 +41,13 @@ const char* const TypeAtEnd = "var p = document.body.lastElementChild; var r = d
 void holdBusy(RichTextWidget* editor)
 {
     editor->page()->runJavaScript(QStringLiteral("var end = Date.now() + 4000; while (Date.now() < end) {}"));
+}
+
+// Makes writing the site file fail as on a read-only or removed medium: SQLite cannot create
+// the journal it writes beside the file before every change, while reading still works.
+void makeUnwritable(const QString& sitePath)
+{
+    QVERIFY(QFile::link("/nonexistent-folder/journal", sitePath + "-journal"));
 }
 
 // Runs the full-window editor; drive is called with it once it is shown.
@@ -230,6 +239,73 @@ private Q_SLOTS:
         QTest::keyRelease(title, Qt::Key_PageDown);
         QCOMPARE(m_editor->child<QLabel>("navCaption")->text(), QString("6"));
         QCOMPARE(title->text(), QString("New Page 6"));
+    }
+
+    void aPageThatCannotBeSavedIsNotLeft()
+    {
+        m_editor->addPages(2);
+        m_editor->child<QAbstractButton>("navFirst")->click();
+        m_editor->box("txtFields(3)")->setText("Renamed");
+        makeUnwritable(m_editor->sitePath);
+        m_editor->boxes.clear();
+        QTest::keyRelease(m_editor->box("txtFields(3)"), Qt::Key_PageDown);
+        QCOMPARE(m_editor->boxes.shown().size(), 1);
+        QVERIFY(m_editor->boxes.shownTexts().first().startsWith("The page could not be saved: "));
+        QCOMPARE(m_editor->child<QLabel>("navCaption")->text(), QString("1"));
+        QCOMPARE(m_editor->box("txtFields(3)")->text(), QString("Renamed"));
+    }
+
+    void anUnwritableSiteFileOffersAWayOut_data()
+    {
+        QTest::addColumn<QList<Answer>>("answers");
+        QTest::addColumn<QString>("copyName");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("cancel") << QList<Answer>{Answer::Cancel} << "" << false << 1;
+        QTest::newRow("try again, then cancel") << QList<Answer>{Answer::Yes, Answer::Cancel} << "" << false << 2;
+        QTest::newRow("save a copy") << QList<Answer>{Answer::No, Answer::Yes} << "copy" << true << 2;
+        QTest::newRow("no copy chosen, then cancel")
+            << QList<Answer>{Answer::No, Answer::Yes, Answer::Cancel} << "" << false << 3;
+        QTest::newRow("close without saving") << QList<Answer>{Answer::No, Answer::No, Answer::Yes} << "" << true << 3;
+        QTest::newRow("keep it open after all")
+            << QList<Answer>{Answer::No, Answer::No, Answer::No} << "" << false << 3;
+    }
+    void anUnwritableSiteFileOffersAWayOut()
+    {
+        QFETCH(QList<Answer>, answers);
+        QFETCH(QString, copyName);
+        QFETCH(bool, closes);
+        QFETCH(int, questions);
+        m_editor->addPages(1);
+        const qint64 page = m_editor->window->session().pages().currentId();
+        m_editor->box("txtFields(3)")->setText("Renamed");
+        makeUnwritable(m_editor->sitePath);
+        const QByteArray before = fileBytes(m_editor->sitePath);
+        FileDialogScript files;
+        const QString copy = copyName.isEmpty() ? QString() : m_editor->folders.webSites() + "/" + copyName;
+        files.setNextFileNames({copy});
+        m_editor->boxes.clear();
+        m_editor->boxes.setNextAnswers(answers);
+        QCOMPARE(m_editor->window->close(), closes);
+        QList<ShownMessage> asked;
+        for (const ShownMessage& shown : m_editor->boxes.shown())
+            if (shown.question)
+                asked << shown;
+        QCOMPARE(asked.size(), questions);
+        QVERIFY(asked.first().text.startsWith("Your changes could not be saved: "));
+        QVERIFY(asked.first().text.endsWith("\n\nDo you want to try again?"));
+        QCOMPARE(fileBytes(m_editor->sitePath), before);
+        if (!copy.isEmpty()) {
+            QCOMPARE(m_editor->boxes.shownTexts().last(), "The site and your changes were saved as " + copy + ".ZBS.");
+            QCOMPARE(stored(copy + ".ZBS", page, "Title"), QString("Renamed"));
+            QCOMPARE(files.requests().first().title, QString("Save a copy of the site as"));
+        }
+        if (closes)
+            return;
+        // Once the file can be written again, closing saves.
+        QVERIFY(QFile::remove(m_editor->sitePath + "-journal"));
+        QVERIFY(m_editor->window->close());
+        QCOMPARE(stored(m_editor->sitePath, page, "Title"), QString("Renamed"));
     }
 
 private:

@@ -177,6 +177,29 @@ private Q_SLOTS:
         QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOn);
     }
 
+    void aSiteThatCannotBeSavedCanBeLeft()
+    {
+        const QString first = test::copyTemplate(m_folders->webSites(), "first.zbs");
+        const QString second = test::copyTemplate(m_folders->webSites(), "second.zbs");
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        QVERIFY(app.openSite(first));
+        app.documentWindow()->session().settings().setValue("Site_Name", "Unsaved");
+        // SQLite cannot create its journal beside the file: every change fails, reading works.
+        QVERIFY(QFile::link("/nonexistent-folder/journal", first + "-journal"));
+        m_boxes->setNextAnswers({Answer::Cancel});
+        QVERIFY(!app.openSite(second));
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("first.zbs - Zembra Site"));
+        QVERIFY(!app.mainWindow().close());
+        // Not retried, no copy, closed without saving.
+        m_boxes->setNextAnswers({Answer::No, Answer::No, Answer::Yes});
+        QVERIFY(app.openSite(second));
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("second.zbs - Zembra Site"));
+        auto site = Database::open(first, FileKind::SiteFile);
+        QVERIFY(site->select("SELECT Site_Name FROM Options")->front().text("Site_Name") != "Unsaved");
+        QVERIFY(m_endings->codes.isEmpty());
+    }
+
     void closingTheDocumentDisablesTheSiteMenus()
     {
         ZembraApplication app(m_folders->context(), "/r");
