@@ -1,5 +1,6 @@
 #include "editor/page_editor_window.h"
 
+#include "editor/background_build.h"
 #include "editor/browser_return.h"
 #include "editor/editor_document.h"
 #include "editor/format_bar_widget.h"
@@ -111,6 +112,7 @@ PageEditorWindow::~PageEditorWindow()
     // The editors lose the focus while the window goes away; the session goes first.
     disconnect(m_DHTMLBody, nullptr, this, nullptr);
     disconnect(m_DHTMLPara, nullptr, this, nullptr);
+    delete m_build; // waits for a build that still runs
 }
 
 QString PageEditorWindow::captionFor(const QString& sitePath)
@@ -522,7 +524,7 @@ void PageEditorWindow::setHomePage()
 
 void PageEditorWindow::DoSpecialKeys(int keyCode)
 {
-    if (keyCode != PageUpKey && keyCode != PageDownKey)
+    if ((keyCode != PageUpKey && keyCode != PageDownKey) || m_session->gOperationRunning)
         return;
     runCommand([this, keyCode] { movePage([this, keyCode] { return m_session->DoSpecialKeys(keyCode); }); });
 }
@@ -607,7 +609,7 @@ void PageEditorWindow::AdvancedEdit(bool body)
 void PageEditorWindow::editInFullWindow(bool body)
 {
     PageSet& pages = m_session->pages();
-    if (!pages.hasCurrent() || !takeEditorsIntoPage())
+    if (m_session->gOperationRunning || !pages.hasCurrent() || !takeEditorsIntoPage())
         return;
     if (auto saved = pages.saveCurrent(); !saved) {
         m_messages.inform(saved.error(), ProgramTitle, MessageIcon::Critical);
@@ -686,8 +688,8 @@ void PageEditorWindow::showNotAvailable(const QString& feature)
 
 // ---- View Site tab ----
 
-// The build locks the main menus and lets window events run once per page; a press of the
-// update button meanwhile is ignored by the build itself.
+// The build runs on a thread of its own from the site as saved; the window stays responsive
+// and every control that changes the site is locked until it ends.
 void PageEditorWindow::ViewSite(bool keepTab)
 {
     if (m_acting > 0)
@@ -697,8 +699,8 @@ void PageEditorWindow::ViewSite(bool keepTab)
 }
 
 // The build is no command of the page: while it runs, a close is refused and a second
-// build is ignored.
-void PageEditorWindow::buildAndShowSite(bool keepTab)
+// build is ignored. whenBuilt runs once the site has been built.
+void PageEditorWindow::buildAndShowSite(bool keepTab, const std::function<void()>& whenBuilt)
 {
     if (m_session->gOperationRunning)
         return;
@@ -708,36 +710,73 @@ void PageEditorWindow::buildAndShowSite(bool keepTab)
             return;
     }
     drainCommands();
+    if (m_session->gOperationRunning || m_discarded)
+        return;
+    // The build reads the site file: what the window holds is saved first.
+    Status saved = m_session->pages().saveCurrent();
+    if (saved)
+        saved = m_session->saveSettings();
+    if (!saved) {
+        m_messages.inform(
+            QStringLiteral("The site could not be built.\n\n") + saved.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
     if (m_session->hasPages()) {
         m_WebBrowser1->hide();
         if (!keepTab)
             m_tabEditOptions->setCurrentIndex(1);
     }
-    BuildHooks hooks;
-    hooks.progress = [this](const QString& text, int) {
+    lockForBuild(true);
+    m_build = new BackgroundBuild(m_session->sitePath(), m_context, BuildHooks(), this);
+    connect(m_build, &BackgroundBuild::progressChanged, this, [this](const QString& text) {
         if (text.startsWith(QLatin1String("Updating")))
             m_tmrClearProgress->stop();
         setProgressText(text);
         Q_EMIT statusTextChanged(text.startsWith(QLatin1String("Done")) ? QStringLiteral("Done") : text);
-    };
-    hooks.status = [this](const QString& text, int percent) {
+    });
+    connect(m_build, &BackgroundBuild::statusChanged, this, [this](const QString& text, int percent) {
         setStatusLabels(text);
         m_buildProgress->setVisible(!text.isEmpty());
         if (percent >= 0)
             m_buildProgress->setValue(percent);
-        QCoreApplication::processEvents();
-    };
-    hooks.enableMenus = [this](bool on) {
-        Q_EMIT mainMenusEnabled(on);
-    };
-    const ViewResult viewed = zembra::ViewSite(*m_session, m_context, m_messages, hooks);
+    });
+    connect(m_build, &BackgroundBuild::finished, this, [this, whenBuilt] { finishBuild(whenBuilt); });
+    m_build->start();
+}
+
+void PageEditorWindow::finishBuild(const std::function<void()>& whenBuilt)
+{
+    BackgroundBuild* build = std::exchange(m_build, nullptr);
+    // Gone once this signal of its own has been delivered.
+    build->deleteLater();
     m_buildProgress->hide();
-    if (viewed.outcome != ViewResult::Outcome::Built)
+    lockForBuild(false);
+    for (const ShownMessage& message : build->messages())
+        m_messages.inform(message.text, message.title, message.icon);
+    if (build->result().outcome != ViewResult::Outcome::Built)
         return;
+    // The build repaired the home page and stamped the date in the file.
+    if (auto reread = m_session->rereadSettings({QStringLiteral("Homepage_ArtID"), QStringLiteral("Last_Updated")});
+        !reread)
+        qCWarning(zembraLog).noquote() << "settings after the build:" << reread.error();
+    m_session->gSiteChanged = false;
     m_tmrClearProgress->start(4000);
     m_WebBrowser1->show();
-    m_WebBrowser1->setUrl(QUrl(viewed.homeAddress));
+    m_WebBrowser1->setUrl(QUrl(build->result().homeAddress));
     m_btnUpdateWeb->setFocus();
+    if (whenBuilt)
+        whenBuilt();
+}
+
+// Everything that changes the site stands still while it is built; the menus follow.
+void PageEditorWindow::lockForBuild(bool locked)
+{
+    m_session->gOperationRunning = locked;
+    Q_EMIT mainMenusEnabled(!locked);
+    m_tabEditOptions->widget(0)->setEnabled(!locked);
+    m_tabEditOptions->widget(2)->setEnabled(!locked);
+    for (const char* name : {"btnUpdateWeb", "btnEditCurrentPage", "btnViewInBrowesr"})
+        findChild<QWidget*>(QLatin1String(name))->setEnabled(!locked);
 }
 
 void PageEditorWindow::setProgressText(const QString& text)
@@ -764,7 +803,13 @@ void PageEditorWindow::viewInBrowser()
     if (m_session->gOperationRunning)
         return;
     if (m_session->gSiteChanged)
-        buildAndShowSite(false);
+        buildAndShowSite(false, [this] { openHomePage(); });
+    else
+        openHomePage();
+}
+
+void PageEditorWindow::openHomePage()
+{
     if (auto address = m_session->HomepageAddress(true, m_context.TempFolder()))
         OpenLoadingPage(*address, m_context.programFolder(), m_messages);
 }

@@ -26,6 +26,7 @@ class QWebEngineView;
 
 namespace zembra {
 
+class BackgroundBuild;
 class HiddenFieldWidget;
 class TableBarWidget;
 
@@ -135,7 +136,10 @@ private:
     void handleFormatCommand(EditCommand command);
     void insertTable();
     void editInFullWindow(bool body);
-    void buildAndShowSite(bool keepTab);
+    void buildAndShowSite(bool keepTab, const std::function<void()>& whenBuilt = {});
+    void finishBuild(const std::function<void()>& whenBuilt);
+    void lockForBuild(bool locked);
+    void openHomePage();
     void handleTabChange(int index);
     void showPicture();
     void showAlignmentSketch();
@@ -159,6 +163,7 @@ private:
     std::deque<std::function<void()>> m_queuedCommands;
     bool m_closePending = false;
     bool m_reloadPending = false;
+    BackgroundBuild* m_build = nullptr;
     int m_rendererEnds = 0;
 
     QTabWidget* m_tabEditOptions = nullptr;

@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 namespace zembra {
 
@@ -25,19 +23,19 @@ int longestWaitMs = 20000;
 // without it did not arrive whole.
 const QString DocumentEnd = QStringLiteral("<span id=\"zbr-document-end\"></span>");
 
-// Makes the body editable (when the document arrived whole) and notes every change the user
-// makes, in each document loaded.
+// Run once in every document loaded: makes the body editable when the document arrived
+// whole and notes every change the user makes; gives whether it arrived whole.
 const QString EditingScript = QStringLiteral(R"(
 (function() {
     window.zbrDirty = false;
     var ends = document.querySelectorAll('#zbr-document-end');
     var end = ends.length ? ends[ends.length - 1] : null;
-    window.zbrComplete = end !== null;
     if (end)
         end.parentNode.removeChild(end);
     if (document.body)
-        document.body.setAttribute('contenteditable', window.zbrComplete ? 'true' : 'false');
+        document.body.setAttribute('contenteditable', end ? 'true' : 'false');
     document.addEventListener('input', function() { window.zbrDirty = true; }, true);
+    return end !== null;
 })();
 )");
 
@@ -96,13 +94,6 @@ int htmlFontSize(int points)
 
 RichTextWidget::RichTextWidget(QWidget* parent) : QWebEngineView(parent), m_documents(std::make_unique<QTemporaryDir>())
 {
-    QWebEngineScript editing;
-    editing.setName(QStringLiteral("editing"));
-    editing.setSourceCode(EditingScript);
-    editing.setInjectionPoint(QWebEngineScript::DocumentReady);
-    editing.setWorldId(QWebEngineScript::MainWorld);
-    editing.setRunsOnSubFrames(false);
-    page()->scripts().insert(editing);
     connect(page(), &QWebEnginePage::loadingChanged, this, &RichTextWidget::handleLoading);
     connect(this, &QWebEngineView::renderProcessTerminated, this, &RichTextWidget::handleRendererEnd);
     connect(qApp, &QApplication::focusChanged, this, &RichTextWidget::handleFocusChange);
@@ -217,10 +208,10 @@ void RichTextWidget::handleLoading(const QWebEngineLoadingInfo& info)
         finishPending();
         return;
     }
-    // Loaded: whole only when the editing script found the document's last element.
+    // Loaded: the editing script sets the document up, and finds whether it arrived whole.
     const QPointer<RichTextWidget> self(this);
     const quint64 generation = m_generation;
-    page()->runJavaScript(QStringLiteral("window.zbrComplete === true"), [self, generation](const QVariant& whole) {
+    page()->runJavaScript(EditingScript, [self, generation](const QVariant& whole) {
         if (!self || self->m_generation != generation || !self->m_loading)
             return;
         if (!whole.toBool())

@@ -91,6 +91,21 @@ SiteSession::SiteSession(QString sitePath, Database site, RunState& runState)
     : m_sitePath(std::move(sitePath)), m_site(std::move(site)), m_runState(runState), m_pages(m_site)
 {}
 
+Status SiteSession::rereadSettings(const QStringList& fields)
+{
+    auto row = m_site.selectFirst(QStringLiteral("select * from [Options]"));
+    if (!row)
+        return row.failure();
+    if (!row->has_value())
+        return Failure{QStringLiteral("%1 has no settings row.").arg(m_sitePath)};
+    const bool pending = m_settings.isChanged();
+    for (const QString& field : fields)
+        m_settings.setValue(field, (*row)->value(field));
+    if (!pending)
+        m_settings.clearChanges();
+    return {};
+}
+
 QString SiteSession::navigatorText() const
 {
     return m_pages.hasCurrent() ? QString::number(m_pages.position() + 1) : QString();

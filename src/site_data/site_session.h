@@ -42,6 +42,9 @@ public:
     }
     // SaveCurrentRecord on the settings record.
     Status saveSettings() { return m_settings.save(m_site); }
+    // Takes settings fields that another connection wrote (a build repairs the home page and
+    // stamps the date) into the live record as stored values.
+    Status rereadSettings(const QStringList& fields);
 
     PageSet& pages() { return m_pages; }
     const PageSet& pages() const { return m_pages; }

@@ -225,6 +225,7 @@ private Q_SLOTS:
         QCOMPARE(closed.size(), 1);
         QTRY_VERIFY(m_editor->window.isNull());
         QCOMPARE(stored(m_editor->sitePath, first, "Body"), QString("Kept"));
+        QVERIFY(m_editor->boxes.shown().isEmpty());
     }
 
     void pageKeysPressedDuringAWaitAllMove()
@@ -239,6 +240,7 @@ private Q_SLOTS:
         QTest::keyRelease(title, Qt::Key_PageDown);
         QCOMPARE(m_editor->child<QLabel>("navCaption")->text(), QString("6"));
         QCOMPARE(title->text(), QString("New Page 6"));
+        QVERIFY(m_editor->boxes.shown().isEmpty());
     }
 
     void aPageThatCannotBeSavedIsNotLeft()

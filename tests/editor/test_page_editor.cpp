@@ -284,30 +284,20 @@ private Q_SLOTS:
     void updateButtonBuildsAndShowsTheHomePage()
     {
         addPages(2);
-        // Presses while the build lets window events run: a second build and closing are refused.
-        int pressesDuringBuild = 0;
-        bool closeRefused = false;
-        QTimer duringBuild;
-        connect(&duringBuild, &QTimer::timeout, this, [&] {
-            if (!m_editor->window->session().gOperationRunning)
-                return;
-            duringBuild.stop();
-            ++pressesDuringBuild;
-            child<QAbstractButton>("btnUpdateWeb")->click();
-            closeRefused = !m_editor->window->close();
-        });
-        duringBuild.start(0);
         m_editor->boxes.clear();
-        QSignalSpy menus(m_editor->window, &PageEditorWindow::mainMenusEnabled);
+        QSignalSpy menus(m_editor->window.data(), &PageEditorWindow::mainMenusEnabled);
         child<QAbstractButton>("btnUpdateWeb")->click();
-        QCOMPARE(pressesDuringBuild, 1);
+        // While the build runs a second build is ignored and closing is refused.
+        QVERIFY(m_editor->window->session().gOperationRunning);
+        m_editor->window->ViewSite();
+        QVERIFY(!m_editor->window->close());
+        QCOMPARE(m_editor->boxes.shownTexts(),
+                 QStringList({"Can not close window until operation finished. Click OK"}));
+        QTRY_VERIFY(!m_editor->window->session().gOperationRunning);
         QCOMPARE(menus.size(), 2);
         QCOMPARE(menus.at(0).at(0).toBool(), false);
         QCOMPARE(menus.at(1).at(0).toBool(), true);
         QVERIFY(child<QTimer>("tmrClearProgress")->isActive());
-        QVERIFY(closeRefused);
-        QCOMPARE(m_editor->boxes.shownTexts(),
-                 QStringList({"Can not close window until operation finished. Click OK"}));
         QCOMPARE(child<QTabWidget>("tabEditOptions")->currentIndex(), 1);
         auto* browser = child<QWebEngineView>("WebBrowser1");
         QVERIFY(browser->isVisible());
@@ -325,6 +315,37 @@ private Q_SLOTS:
         child<QAbstractButton>("btnEditCurrentPage")->click();
         QCOMPARE(child<QTabWidget>("tabEditOptions")->currentIndex(), 0);
         QCOMPARE(box("txtFields(3)")->text(), QString("New Page 1"));
+    }
+
+    void editingDuringABuildIsRefused()
+    {
+        addPages(2);
+        auto* navigateBy = child<QComboBox>("cmbFileUnder");
+        navigateBy->setCurrentText("Page Title");
+        const char* const locked[] = {"frmPageContent",
+                                      "cmdAdd(0)",
+                                      "cmdDelete",
+                                      "txtFields(3)",
+                                      "DHTMLBody",
+                                      "cmbFileUnder",
+                                      "btnUpdateWeb",
+                                      "btnEditCurrentPage",
+                                      "btnViewInBrowesr"};
+        child<QAbstractButton>("btnUpdateWeb")->click();
+        QVERIFY(m_editor->window->session().gOperationRunning);
+        for (const char* name : locked)
+            QVERIFY2(!child<QWidget>(name)->isEnabled(), name);
+        m_editor->window->DoSpecialKeys(33);
+        QCOMPARE(child<QLabel>("navCaption")->text(), QString("2"));
+        // A change of the live settings meanwhile does not reach the running build.
+        navigateBy->setCurrentText("Topic/Subject");
+        QTRY_VERIFY(!m_editor->window->session().gOperationRunning);
+        for (const char* name : locked)
+            QVERIFY2(child<QWidget>(name)->isEnabled(), name);
+        const QString site = m_editor->folders.context().TempFolder();
+        QCOMPARE(QDir(site + "articles").entryList({"art-*.htm"}).size(), 2);
+        QCOMPARE(QDir(site + "categories").entryList(QDir::Files), QStringList());
+        QCOMPARE(m_editor->window->session().settings().text("File_Under"), QString("Topic/Subject"));
     }
 
     void backFromAHighlightPageToTheFirstPageOfItsTopic()
