@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -159,34 +161,47 @@ Status RichTextWidget::waitWhileBusy()
     return {};
 }
 
-Result<QUrl> RichTextWidget::writeDocumentFile(const QString& html)
+// The document as the browser gets it: relative addresses are found in the base folder, and
+// its last element tells whether it arrived whole.
+QString RichTextWidget::documentSource(const QString& html) const
+{
+    QString folder = m_baseFolder.isEmpty() ? QStringLiteral("/") : m_baseFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return QStringLiteral("<base href=\"") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded) +
+           QStringLiteral("\">") + html + DocumentEnd;
+}
+
+Result<QUrl> RichTextWidget::writeDocumentFile(const QString& source)
 {
     if (!m_documents->isValid())
         return Failure{QStringLiteral("No folder for the editor's documents: ") + m_documents->errorString()};
     if (!m_documentPath.isEmpty())
         QFile::remove(m_documentPath);
     m_documentPath = m_documents->filePath(QStringLiteral("document-%1.htm").arg(m_loadCount));
-    QString folder = m_baseFolder.isEmpty() ? QStringLiteral("/") : m_baseFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const QString base = QStringLiteral("<base href=\"") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded) +
-                         QStringLiteral("\">");
     QFile file(m_documentPath);
     // The byte order mark makes the browser read the file as UTF-8, whatever the document says.
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + (base + html + DocumentEnd).toUtf8();
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + source.toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
         return Failure{QStringLiteral("The editor's document could not be written: ") + file.errorString()};
     return QUrl::fromLocalFile(m_documentPath);
 }
 
+// The first document, and the first after the renderer ended, is loaded from a file; later
+// ones are written into the document shown, which spares the browser a navigation per page.
 void RichTextWidget::setDocumentHtml(const QString& html)
 {
     // A wait that failed gave up what was pending; the new document replaces it anyway.
     (void)waitWhileBusy();
     ++m_loadCount;
     m_loaded = false;
+    const QString source = documentSource(html);
+    if (m_hasDocument && m_rendererAlive) {
+        writeIntoDocument(source);
+        return;
+    }
     m_rendererAlive = true;
-    auto url = writeDocumentFile(html);
+    auto url = writeDocumentFile(source);
     if (!url) {
         qCWarning(zembraLog).noquote() << url.error();
         m_lastFailure = url.error();
@@ -198,20 +213,47 @@ void RichTextWidget::setDocumentHtml(const QString& html)
     load(*url);
 }
 
+// document.write in pieces of a size the engine passes along easily; the pieces are run in
+// the order given, and only the last one is waited for.
+void RichTextWidget::writeIntoDocument(const QString& source)
+{
+    constexpr qsizetype PieceSize = 256 * 1024;
+    m_loading = true;
+    page()->runJavaScript(QStringLiteral("document.open(); true"));
+    for (qsizetype start = 0; start < source.size();) {
+        qsizetype size = std::min(PieceSize, source.size() - start);
+        if (start + size < source.size() && source.at(start + size - 1).isHighSurrogate())
+            --size; // the two halves of a character stay together
+        const QByteArray piece = QJsonDocument(QJsonArray{source.mid(start, size)}).toJson(QJsonDocument::Compact);
+        page()->runJavaScript(QStringLiteral("document.write(") + QString::fromUtf8(piece) +
+                              QStringLiteral("[0]); true"));
+        start += size;
+    }
+    runEditingScript(QStringLiteral("document.close();\n"));
+}
+
 void RichTextWidget::handleLoading(const QWebEngineLoadingInfo& info)
 {
     if (!m_loading || info.url() != m_loadingUrl || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
         return;
     if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus) {
         m_lastFailure = info.errorString();
+        m_hasDocument = false;
         finishLoad(false);
         finishPending();
         return;
     }
-    // Loaded: the editing script sets the document up, and finds whether it arrived whole.
+    m_hasDocument = true;
+    runEditingScript(QString());
+}
+
+// The editing script sets the new document up and finds whether it arrived whole; the load
+// ends with its answer.
+void RichTextWidget::runEditingScript(const QString& before)
+{
     const QPointer<RichTextWidget> self(this);
     const quint64 generation = m_generation;
-    page()->runJavaScript(EditingScript, [self, generation](const QVariant& whole) {
+    page()->runJavaScript(before + EditingScript, [self, generation](const QVariant& whole) {
         if (!self || self->m_generation != generation || !self->m_loading)
             return;
         if (!whole.toBool())
@@ -232,6 +274,7 @@ void RichTextWidget::finishLoad(bool complete)
 void RichTextWidget::handleRendererEnd()
 {
     m_rendererAlive = false;
+    m_hasDocument = false;
     m_loaded = false;
     abandonPending(RendererEndedText);
     Q_EMIT rendererLost();

@@ -35,9 +35,9 @@ enum class EditCommand
 // command waits (with an event loop that holds back user input) until the editor is idle.
 // A wait that gets no answer in time, a document that did not load whole and a renderer
 // process that ended are failures, never an empty answer: an editor whose document did not
-// load is read-only and gives nothing back. Documents are loaded from a file of their own, so
-// their size has no limit; pictures with file addresses show, relative ones come from the
-// base folder.
+// load is read-only and gives nothing back. Documents are loaded from a file of their own or
+// written into the document shown, so their size has no limit; pictures with file addresses
+// show, relative ones come from the base folder.
 class RichTextWidget final : public QWebEngineView
 {
     Q_OBJECT
@@ -103,7 +103,10 @@ private:
     void finishLoad(bool complete);
     void finishPending();
     void abandonPending(const QString& reason);
-    Result<QUrl> writeDocumentFile(const QString& html);
+    QString documentSource(const QString& html) const;
+    Result<QUrl> writeDocumentFile(const QString& source);
+    void writeIntoDocument(const QString& source);
+    void runEditingScript(const QString& before);
     bool owns(const QWidget* widget) const;
     bool runScriptCommand(const QString& script);
     bool fontCommand();
@@ -118,6 +121,7 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_rendererAlive = true;
+    bool m_hasDocument = false; // a document is shown that the next one can be written into
     int m_pendingScripts = 0;
     int m_loadCount = 0;
     // Rises whenever pending work is given up; answers that arrive for older work are dropped.
