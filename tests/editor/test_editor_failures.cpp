@@ -211,6 +211,26 @@ private Q_SLOTS:
         QCOMPARE(stored(m_editor->sitePath, page, "Body"), QString("After"));
     }
 
+    void aFullWindowEditorWhoseRendererEndsSavesNoTypedText()
+    {
+        m_editor->addPages(1);
+        const qint64 page = m_editor->window->session().pages().currentId();
+        m_editor->boxes.clear();
+        withFullWindowEditor(m_editor->child<QAbstractButton>("btnAdvancedEdit(1)"), [this](QDialog& dialog) {
+            auto* web = dialog.findChild<RichTextWidget*>("htmField");
+            QVERIFY(runScript(web, "document.body.innerHTML = 'Typed'; window.zbrDirty = true; true"));
+            const qint64 renderer = web->page()->renderProcessPid();
+            QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
+            QTRY_COMPARE(m_editor->boxes.shownTexts(),
+                         QStringList({"The Web View stopped unexpectedly and has been started again with the stored "
+                                      "text; what was typed there since is lost."}));
+            QTRY_VERIFY(web->isLoaded());
+            QCOMPARE(EditorFieldText(documentOf(web)).toLower(), QString("<br>"));
+            dialog.findChild<QAbstractButton*>("btnSave")->click();
+        });
+        QCOMPARE(stored(m_editor->sitePath, page, "Body").toLower(), QString("<br>"));
+    }
+
     void closingWhileAPageMoveWaits()
     {
         m_editor->addPages(3);
