@@ -145,13 +145,26 @@ private:
     void showAlignmentSketch();
     void selectPageImage();
 
-    // View Site tab.
+    // View Site tab (page_editor_site_view.cpp).
     void setProgressText(const QString& text);
     void setStatusLabels(const QString& text);
     void clearProgress();
     void viewInBrowser();
     void editCurrentPage();
     void showNotAvailable(const QString& feature);
+
+    // Marks a command in progress for the length of a scope.
+    class Acting
+    {
+    public:
+        explicit Acting(PageEditorWindow& window) : m_window(window) { ++m_window.m_acting; }
+        ~Acting() { --m_window.m_acting; }
+        Acting(const Acting&) = delete;
+        Acting& operator=(const Acting&) = delete;
+
+    private:
+        PageEditorWindow& m_window;
+    };
 
     std::unique_ptr<SiteSession> m_session;
     ProgramContext m_context;
