@@ -40,7 +40,7 @@ const char* const TypeAtEnd = "var p = document.body.lastElementChild; var r = d
 // Keeps the editor's renderer busy for a few seconds, much longer than the editors wait.
 void holdBusy(RichTextWidget* editor)
 {
-    editor->page()->runJavaScript(QStringLiteral("var end = Date.now() + 4000; while (Date.now() < end) {}"));
+    editor->page()->runJavaScript(QStringLiteral("var end = Date.now() + 2000; while (Date.now() < end) {}"));
 }
 
 // Makes writing the site file fail as on a read-only or removed medium: SQLite cannot create
