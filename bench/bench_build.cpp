@@ -3,6 +3,7 @@
 // floor, both measured by the shared bench scripts in the same run. Every run starts from
 // an empty output folder with the disk synced, as theirs do.
 // Targets: at most half of Hugo's time, within 4x the floor, peak memory under 150 MB.
+#include "bench_sites.h"
 #include "common/site_fixture.h"
 #include "generation/site_build.h"
 #include "site_data/program_context.h"
@@ -17,33 +18,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace zembra;
 
 namespace {
-
-QString benchScripts()
-{
-    const QByteArray fromEnvironment = qgetenv("ZEMBRA_BENCH_SCRIPTS");
-    return fromEnvironment.isEmpty() ? QStringLiteral("/work/shared/bench") : QString::fromLocal8Bit(fromEnvironment);
-}
-
-// Runs a command; gives its standard output, or "" when it failed.
-QString run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {})
-{
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 double firstNumberAfter(const QString& text, const QString& pattern)
 {
@@ -100,12 +80,7 @@ int main(int argc, char* argv[])
     const int runs = qEnvironmentVariableIsSet("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 5;
     QTemporaryDir dir;
     const QString generated = dir.filePath(QStringLiteral("generated.zbs"));
-    if (run(QStringLiteral("/usr/bin/python3"),
-            {benchScripts() + QStringLiteral("/zembra_site.py"),
-             QString::number(pages),
-             test::programFolder() + QStringLiteral("/Blnk_Ste.zbs"),
-             generated})
-            .isEmpty())
+    if (!bench::generateSite(pages, generated))
         return 1;
 
     QList<double> times;
@@ -126,11 +101,11 @@ int main(int argc, char* argv[])
                 zembra,
                 double(memoryKb) / 1024.0);
 
-    const QString hugo =
-        run(QStringLiteral("bash"), {benchScripts() + QStringLiteral("/run_hugo.sh"), QString::number(pages)});
+    const QString hugo = bench::runProgram(
+        QStringLiteral("bash"), {bench::benchScripts() + QStringLiteral("/run_hugo.sh"), QString::number(pages)});
     const double hugoSeconds = firstNumberAfter(hugo, QStringLiteral("median wall ([0-9.]+) s"));
-    const QString floor =
-        run(QStringLiteral("bash"), {benchScripts() + QStringLiteral("/run_floor.sh"), QString::number(pages)});
+    const QString floor = bench::runProgram(
+        QStringLiteral("bash"), {bench::benchScripts() + QStringLiteral("/run_floor.sh"), QString::number(pages)});
     const double floorSeconds = firstNumberAfter(floor, QStringLiteral("mirror .*median ([0-9.]+) s"));
     std::printf("%s%s", qPrintable(hugo), qPrintable(floor));
     if (hugoSeconds > 0)

@@ -3,6 +3,7 @@
 // when the table bar shows.
 #include "editor/editor_icons.h"
 #include "editor/format_bar_widget.h"
+#include "editor/hidden_field_widget.h"
 #include "editor/page_editor_window.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -53,14 +53,6 @@ QToolButton* actionButton(QWidget* parent, const QString& name, const QString& t
     button->setIcon(EditorIconOf(icon));
     button->setIconSize(QSize(20, 20));
     return button;
-}
-
-QPlainTextEdit* hiddenField(QWidget* parent, const QString& name)
-{
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(name);
-    box->hide();
-    return box;
 }
 
 } // namespace
@@ -135,8 +127,8 @@ QWidget* PageEditorWindow::buildPageArea()
     m_artId = new QLineEdit(m_frmPageContent);
     m_artId->setObjectName(QStringLiteral("txtArtID"));
     m_artId->hide();
-    m_txtParaContentHTML = hiddenField(m_frmPageContent, QStringLiteral("txtParaContentHTML"));
-    m_txtBodyContentHTML = hiddenField(m_frmPageContent, QStringLiteral("txtBodyContentHTML"));
+    m_txtParaContentHTML = new HiddenFieldWidget(QStringLiteral("txtParaContentHTML"), m_frmPageContent);
+    m_txtBodyContentHTML = new HiddenFieldWidget(QStringLiteral("txtBodyContentHTML"), m_frmPageContent);
     return m_frmPageContent;
 }
 
@@ -154,9 +146,12 @@ QWidget* PageEditorWindow::buildBodyTab()
     layout->addWidget(formatBar);
     layout->addWidget(m_DHTMLBody, 1);
     layout->addWidget(m_tableBar);
-    connect(formatBar, &FormatBarWidget::commandRequested, this, &PageEditorWindow::handleFormatCommand);
-    connect(formatBar, &FormatBarWidget::tableRequested, this, &PageEditorWindow::insertTable);
-    connect(m_tableBar, &TableBarWidget::commandRequested, this, &PageEditorWindow::handleFormatCommand);
+    const auto format = [this](EditCommand command) {
+        runCommand([this, command] { handleFormatCommand(command); });
+    };
+    connect(formatBar, &FormatBarWidget::commandRequested, this, format);
+    connect(formatBar, &FormatBarWidget::tableRequested, this, [this] { runCommand([this] { insertTable(); }); });
+    connect(m_tableBar, &TableBarWidget::commandRequested, this, format);
     return frame;
 }
 
@@ -405,8 +400,8 @@ QWidget* PageEditorWindow::buildViewSiteTab()
     layout->addLayout(bottom);
     tabLayout->addWidget(frame);
     connect(m_btnUpdateWeb, &QPushButton::clicked, this, [this] { ViewSite(); });
-    connect(edit, &QPushButton::clicked, this, &PageEditorWindow::editCurrentPage);
-    connect(browser, &QPushButton::clicked, this, &PageEditorWindow::viewInBrowser);
+    connect(edit, &QPushButton::clicked, this, [this] { runCommand([this] { editCurrentPage(); }); });
+    connect(browser, &QPushButton::clicked, this, [this] { runCommand([this] { viewInBrowser(); }); });
     return tab;
 }
 

@@ -1,11 +1,12 @@
 #include "editor/page_editor_window.h"
 
-#include "editor/browser_return.h"
+#include "editor/background_build.h"
 #include "editor/editor_document.h"
 #include "editor/format_bar_widget.h"
+#include "editor/hidden_field_widget.h"
 #include "editor/image_file_dialog.h"
 #include "editor/web_edit_dialog.h"
-#include "generation/site_build.h"
+#include "support/file_dialogs.h"
 #include "support/open_document.h"
 #include "support/paths.h"
 #include "support/program_names.h"
@@ -15,21 +16,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QWebEngineView>
 
 namespace zembra {
 
@@ -59,10 +54,9 @@ void setComboText(QComboBox* box, const QString& text)
         box->setCurrentIndex(-1);
 }
 
-void setHiddenField(QPlainTextEdit* box, const QString& text)
+void setHiddenField(HiddenFieldWidget* field, const QString& text)
 {
-    const QSignalBlocker block(box);
-    box->setPlainText(text);
+    field->setPlainText(text);
 }
 
 } // namespace
@@ -78,8 +72,8 @@ PageEditorWindow::PageEditorWindow(std::unique_ptr<SiteSession> session,
     buildWindow();
     setWindowTitle(captionFor(m_session->sitePath()));
     connectControls();
-    m_session->pages().setBeforeSave([this](FieldRecord& record) { takeEditorsInto(record); });
 
+    const Acting acting(*this);
     m_binding = true;
     setComboText(m_cmbFileUnder, m_session->settings().text(QStringLiteral("File_Under")));
     m_binding = false;
@@ -98,7 +92,7 @@ PageEditorWindow::~PageEditorWindow()
     // The editors lose the focus while the window goes away; the session goes first.
     disconnect(m_DHTMLBody, nullptr, this, nullptr);
     disconnect(m_DHTMLPara, nullptr, this, nullptr);
-    m_session->pages().setBeforeSave({});
+    delete m_build; // waits for a build that still runs
 }
 
 QString PageEditorWindow::captionFor(const QString& sitePath)
@@ -111,15 +105,24 @@ void PageEditorWindow::connectControls()
     const auto button = [this](const char* name) {
         return findChild<QAbstractButton*>(QLatin1String(name));
     };
-    connect(button("cmdAdd(0)"), &QAbstractButton::clicked, this, &PageEditorWindow::addPage);
-    connect(button("cmdAdd(1)"), &QAbstractButton::clicked, this, &PageEditorWindow::addPage);
-    connect(button("cmdDelete"), &QAbstractButton::clicked, this, &PageEditorWindow::deletePage);
+    const auto command = [this](void (PageEditorWindow::*action)()) {
+        return [this, action] {
+            runCommand([this, action] { (this->*action)(); });
+        };
+    };
+    connect(button("cmdAdd(0)"), &QAbstractButton::clicked, this, command(&PageEditorWindow::addPage));
+    connect(button("cmdAdd(1)"), &QAbstractButton::clicked, this, command(&PageEditorWindow::addPage));
+    connect(button("cmdDelete"), &QAbstractButton::clicked, this, command(&PageEditorWindow::deletePage));
     connect(button("btnAdvancedEdit(1)"), &QAbstractButton::clicked, this, [this] { AdvancedEdit(true); });
-    connect(button("btnHompage"), &QAbstractButton::clicked, this, &PageEditorWindow::setHomePage);
+    connect(button("btnHompage"), &QAbstractButton::clicked, this, command(&PageEditorWindow::setHomePage));
     connect(button("btnViewSection"), &QAbstractButton::clicked, this, [this] {
-        if (auto numbered = m_session->Refresh_Order_Numbers(); !numbered)
-            qCWarning(zembraLog).noquote() << "order numbers:" << numbered.error();
-        showNotAvailable(QStringLiteral("The page preview"));
+        runCommand([this] {
+            if (!takeEditorsIntoPage())
+                return;
+            if (auto numbered = m_session->Refresh_Order_Numbers(); !numbered)
+                m_messages.inform(numbered.error(), ProgramTitle, MessageIcon::Critical);
+            showNotAvailable(QStringLiteral("The page preview"));
+        });
     });
     const std::pair<const char*, QString> pending[] = {
         {"cmdGoTo", QStringLiteral("The go-to-page dialog")},
@@ -140,9 +143,7 @@ void PageEditorWindow::connectControls()
     for (const auto& [name, move] : moves) {
         const auto step = move;
         connect(button(name), &QAbstractButton::clicked, this, [this, step] {
-            if (auto moved = (m_session.get()->*step)(); !moved)
-                m_messages.inform(moved.error(), ProgramTitle, MessageIcon::Critical);
-            showCurrentPage();
+            runCommand([this, step] { movePage([this, step] { return (m_session.get()->*step)(); }); });
         });
     }
 
@@ -188,16 +189,46 @@ void PageEditorWindow::connectControls()
     });
     connect(m_DHTMLBody, &RichTextWidget::focusLost, this, &PageEditorWindow::handleBodyFocusLost);
     connect(m_DHTMLPara, &RichTextWidget::focusLost, this, &PageEditorWindow::handleParaFocusLost);
+    connect(m_DHTMLBody, &RichTextWidget::rendererLost, this, &PageEditorWindow::handleRendererLost);
+    connect(m_DHTMLPara, &RichTextWidget::rendererLost, this, &PageEditorWindow::handleRendererLost);
     connect(m_tabEditOptions, &QTabWidget::currentChanged, this, &PageEditorWindow::handleTabChange);
     connect(m_tmrClearProgress, &QTimer::timeout, this, &PageEditorWindow::clearProgress);
 }
 
 // ---- The page record ----
 
+void PageEditorWindow::runCommand(const std::function<void()>& command)
+{
+    if (m_acting > 0) {
+        m_queuedCommands.push_back(command);
+        return;
+    }
+    {
+        const Acting acting(*this);
+        command();
+    }
+    drainCommands();
+}
+
+// The commands that arrived while others waited, then a close that was asked for meanwhile.
+void PageEditorWindow::drainCommands()
+{
+    while (m_acting == 0 && !m_discarded && !m_queuedCommands.empty()) {
+        const std::function<void()> next = std::move(m_queuedCommands.front());
+        m_queuedCommands.pop_front();
+        const Acting acting(*this);
+        next();
+    }
+    if (m_acting == 0 && m_closePending && !m_discarded) {
+        m_closePending = false;
+        closeWindow();
+    }
+}
+
 void PageEditorWindow::waitForEditors()
 {
-    m_DHTMLBody->waitWhileBusy();
-    m_DHTMLPara->waitWhileBusy();
+    (void)m_DHTMLBody->waitWhileBusy();
+    (void)m_DHTMLPara->waitWhileBusy();
 }
 
 void PageEditorWindow::writeField(const QString& field, const QVariant& value)
@@ -223,6 +254,69 @@ void PageEditorWindow::showCurrentPage()
     TraceProc(QStringLiteral("datPrimaryRS_Reposition AbsPos="), pages.position() + 1);
     showTableBar(pages.current().text(Body).contains(QLatin1String("table"), Qt::CaseInsensitive));
     loadPageControls();
+    waitForEditors();
+    reportUnloadedEditors();
+}
+
+// An editor whose document did not load is read-only and is never read back: the page keeps
+// what the site file holds.
+void PageEditorWindow::reportUnloadedEditors()
+{
+    for (RichTextWidget* editor : {m_DHTMLBody, m_DHTMLPara}) {
+        if (editor->isLoaded())
+            continue;
+        qCWarning(zembraLog).noquote() << editor->objectName() << "not loaded:" << editor->loadFailure();
+        m_messages.inform(QStringLiteral("The text of this page could not be shown in the editor. It is shown "
+                                         "read-only, and the page keeps the text it has."),
+                          ProgramTitle,
+                          MessageIcon::Warning);
+        return;
+    }
+}
+
+// The editors may share a renderer process, and each hears of its end in its own time: one
+// message, and both editors loaded again until no further end has been heard of meanwhile.
+// The engine starts a new renderer only once it has finished with the old one, so the
+// reload waits for the next turn of the event loop.
+void PageEditorWindow::handleRendererLost()
+{
+    ++m_rendererEnds;
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, [this] { runCommand([this] { restartEditors(); }); });
+}
+
+void PageEditorWindow::restartEditors()
+{
+    {
+        m_messages.inform(QStringLiteral("The page editor stopped unexpectedly and has been started again. The page "
+                                         "is shown as it was last kept; what was typed since then is lost."),
+                          ProgramTitle,
+                          MessageIcon::Warning);
+        constexpr int Attempts = 3;
+        for (int attempt = 0; attempt < Attempts; ++attempt) {
+            const int ends = m_rendererEnds;
+            reloadEditors();
+            if (ends == m_rendererEnds)
+                break;
+        }
+        m_reloadPending = false;
+        reportUnloadedEditors();
+    }
+}
+
+// Both editors show the page's Para and Body again.
+void PageEditorWindow::reloadEditors()
+{
+    if (!m_session->pages().hasCurrent())
+        return;
+    const FieldRecord& page = m_session->pages().current();
+    setHiddenField(m_txtParaContentHTML, page.text(Para));
+    setHiddenField(m_txtBodyContentHTML, page.text(Body));
+    m_session->gWrittingBodyChange = false;
+    handleParaFieldChanged();
+    handleBodyFieldChanged();
     waitForEditors();
 }
 
@@ -258,7 +352,6 @@ QString PageEditorWindow::editorDocument(const QString& fieldText)
 // The body field changed: the editor shows it, unless the text came from the editor itself.
 void PageEditorWindow::handleBodyFieldChanged()
 {
-    m_DHTMLBody->waitWhileBusy();
     if (!m_session->gWrittingBodyChange) {
         m_DHTMLBody->setDocumentHtml(editorDocument(m_txtBodyContentHTML->toPlainText()));
         m_frmIntro->setVisible(!m_chkAutoIntro->isChecked());
@@ -268,7 +361,6 @@ void PageEditorWindow::handleBodyFieldChanged()
 
 void PageEditorWindow::handleParaFieldChanged()
 {
-    m_DHTMLPara->waitWhileBusy();
     m_DHTMLPara->setDocumentHtml(editorDocument(m_txtParaContentHTML->toPlainText()));
 }
 
@@ -285,16 +377,25 @@ void PageEditorWindow::setBodyFieldFromEditor(const QString& text)
 }
 
 // Only a document the user (or a command) changed is taken back: the browser writes the HTML
-// it was given in its own way, and that alone must not count as an edit of the page.
+// it was given in its own way, and that alone must not count as an edit of the page. An
+// editor that does not answer keeps its changes; they are taken at the next save or move.
 void PageEditorWindow::handleBodyFocusLost()
 {
     if (!m_session->pages().hasCurrent())
         return;
-    m_DHTMLBody->waitWhileBusy();
-    if (m_DHTMLBody->isDirty()) {
-        setBodyFieldFromEditor(EditorFieldText(m_DHTMLBody->documentHtml()));
-        m_DHTMLBody->markClean();
+    const Acting acting(*this);
+    auto dirty = m_DHTMLBody->isDirty();
+    if (dirty && *dirty) {
+        auto html = m_DHTMLBody->documentHtml();
+        if (html) {
+            setBodyFieldFromEditor(EditorFieldText(*html));
+            (void)m_DHTMLBody->markClean();
+        } else {
+            dirty = html.failure();
+        }
     }
+    if (!dirty)
+        qCWarning(zembraLog).noquote() << "body editor not read:" << dirty.error();
     TraceProc(QStringLiteral("DHTMLBody_LostFocus gWrittingBodyChange=") +
               (m_session->gWrittingBodyChange ? QStringLiteral("True") : QStringLiteral("False")));
 }
@@ -303,41 +404,75 @@ void PageEditorWindow::handleParaFocusLost()
 {
     if (!m_session->pages().hasCurrent())
         return;
-    m_DHTMLPara->waitWhileBusy();
-    QString text = m_txtParaContentHTML->toPlainText();
-    if (m_DHTMLPara->isDirty())
-        text = EditorFieldText(m_DHTMLPara->documentHtml());
-    setHiddenField(m_txtParaContentHTML, text);
-    writeField(Para, text);
+    const Acting acting(*this);
+    if (auto taken = takeEditorInto(m_DHTMLPara, Para, m_txtParaContentHTML); !taken) {
+        qCWarning(zembraLog).noquote() << "first paragraph editor not read:" << taken.error();
+        return;
+    }
     handleParaFieldChanged();
 }
 
+// Takes an editor's document into the page when it has unsaved changes.
+Status PageEditorWindow::takeEditorInto(RichTextWidget* editor, const QString& field, HiddenFieldWidget* hiddenField)
+{
+    auto dirty = editor->isDirty();
+    if (!dirty)
+        return dirty.failure();
+    if (!*dirty)
+        return {};
+    if (editor == m_DHTMLBody)
+        TraceProc(QStringLiteral("datPrimaryRS_Validate  DHTMLBody.IsDirty=true"));
+    auto html = editor->documentHtml();
+    if (!html)
+        return html.failure();
+    const QString text = EditorFieldText(*html);
+    m_session->pages().current().setValue(field, text);
+    setHiddenField(hiddenField, text);
+    if (auto clean = editor->markClean(); !clean)
+        qCWarning(zembraLog).noquote() << "taken again at the next save:" << clean.error();
+    return {};
+}
+
 // Before the page is saved or left: the editors' unsaved documents go into Para and Body.
-void PageEditorWindow::takeEditorsInto(FieldRecord& record)
+// When an editor does not answer, its changes cannot be taken: the user chooses between
+// staying on the page (false) and going on without them (true); the page keeps its stored text.
+bool PageEditorWindow::takeEditorsIntoPage()
 {
     TraceProc(QStringLiteral("datPrimaryRS_Validate"));
-    waitForEditors();
     if (!m_session->pages().hasCurrent())
+        return true;
+    Status taken = takeEditorInto(m_DHTMLPara, Para, m_txtParaContentHTML);
+    if (taken)
+        taken = takeEditorInto(m_DHTMLBody, Body, m_txtBodyContentHTML);
+    if (taken)
+        return true;
+    const Answer answer = m_messages.ask(
+        QStringLiteral("The text typed into this page could not be taken from the editor: ") + taken.error() +
+            QStringLiteral("\n\nGo on without it? The page then keeps the text it had when it was "
+                           "last saved."),
+        ProgramTitle,
+        MessageButtons::YesNo,
+        MessageIcon::Warning);
+    return answer == Answer::Yes;
+}
+
+// Saves the page (the editors' text first) and moves with one of the session's moves; the
+// page stays when it could not be saved.
+void PageEditorWindow::movePage(const std::function<Status()>& move)
+{
+    if (!takeEditorsIntoPage())
         return;
-    if (m_DHTMLPara->isDirty()) {
-        const QString text = EditorFieldText(m_DHTMLPara->documentHtml());
-        record.setValue(Para, text);
-        setHiddenField(m_txtParaContentHTML, text);
-        m_DHTMLPara->markClean();
-    }
-    if (m_DHTMLBody->isDirty()) {
-        TraceProc(QStringLiteral("datPrimaryRS_Validate  DHTMLBody.IsDirty=true"));
-        const QString text = EditorFieldText(m_DHTMLBody->documentHtml());
-        record.setValue(Body, text);
-        setHiddenField(m_txtBodyContentHTML, text);
-        m_DHTMLBody->markClean();
-    }
+    if (auto moved = move(); !moved)
+        m_messages.inform(moved.error(), ProgramTitle, MessageIcon::Critical);
+    showCurrentPage();
 }
 
 // ---- Page actions ----
 
 void PageEditorWindow::addPage()
 {
+    if (!takeEditorsIntoPage())
+        return;
     if (auto added = m_session->addPage(); !added) {
         m_messages.inform(added.error(), ProgramTitle, MessageIcon::Critical);
         return;
@@ -369,11 +504,9 @@ void PageEditorWindow::setHomePage()
 
 void PageEditorWindow::DoSpecialKeys(int keyCode)
 {
-    if (keyCode != PageUpKey && keyCode != PageDownKey)
+    if ((keyCode != PageUpKey && keyCode != PageDownKey) || m_session->gOperationRunning)
         return;
-    if (auto moved = m_session->DoSpecialKeys(keyCode); !moved)
-        qCWarning(zembraLog).noquote() << "page move:" << moved.error();
-    showCurrentPage();
+    runCommand([this, keyCode] { movePage([this, keyCode] { return m_session->DoSpecialKeys(keyCode); }); });
 }
 
 void PageEditorWindow::showTableBar(bool show)
@@ -397,9 +530,14 @@ void PageEditorWindow::handleFormatCommand(EditCommand command)
                           MessageIcon::Critical);
         return;
     }
-    m_DHTMLBody->waitWhileBusy();
-    setBodyFieldFromEditor(EditorFieldText(m_DHTMLBody->documentHtml()));
-    m_DHTMLBody->markClean();
+    // The command's change stays in the editor when it cannot be read now, and is taken later.
+    auto html = m_DHTMLBody->documentHtml();
+    if (!html) {
+        qCWarning(zembraLog).noquote() << "body editor not read:" << html.error();
+        return;
+    }
+    setBodyFieldFromEditor(EditorFieldText(*html));
+    (void)m_DHTMLBody->markClean();
 }
 
 void PageEditorWindow::ShowPageContent()
@@ -409,8 +547,10 @@ void PageEditorWindow::ShowPageContent()
 
 void PageEditorWindow::FindText()
 {
-    ShowPageContent();
-    m_DHTMLBody->ExecCommand(EditCommand::FindText);
+    runCommand([this] {
+        ShowPageContent();
+        m_DHTMLBody->ExecCommand(EditCommand::FindText);
+    });
 }
 
 void PageEditorWindow::insertTable()
@@ -421,13 +561,20 @@ void PageEditorWindow::insertTable()
                                          MessageIcon::Question);
     if (answer == Answer::Cancel)
         return;
-    const QString table = TableTemplateHtml(answer == Answer::Yes);
+    auto html = m_DHTMLBody->documentHtml();
+    if (!html) {
+        m_messages.inform(
+            QStringLiteral("The table could not be added: ") + html.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
     showTableBar(true);
-    m_DHTMLBody->waitWhileBusy();
-    const QString content = EditorFieldText(m_DHTMLBody->documentHtml());
-    m_DHTMLBody->setDocumentHtml(editorDocument(content + table));
+    m_DHTMLBody->setDocumentHtml(editorDocument(EditorFieldText(*html) + TableTemplateHtml(answer == Answer::Yes)));
     // The table reaches the body field when the editor's text is next taken back.
-    m_DHTMLBody->evaluate(QStringLiteral("window.zbrDirty = true; true"));
+    if (auto marked = m_DHTMLBody->evaluate(QStringLiteral("window.zbrDirty = true; true")); !marked) {
+        m_messages.inform(
+            QStringLiteral("The table could not be added: ") + marked.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
     m_messages.inform(QStringLiteral("A new table has been added to the bottom of this page. Use the button bar at "
                                      "the bottom to add rows and columns"),
                       ProgramTitle,
@@ -436,8 +583,13 @@ void PageEditorWindow::insertTable()
 
 void PageEditorWindow::AdvancedEdit(bool body)
 {
+    runCommand([this, body] { editInFullWindow(body); });
+}
+
+void PageEditorWindow::editInFullWindow(bool body)
+{
     PageSet& pages = m_session->pages();
-    if (!pages.hasCurrent())
+    if (m_session->gOperationRunning || !pages.hasCurrent() || !takeEditorsIntoPage())
         return;
     if (auto saved = pages.saveCurrent(); !saved) {
         m_messages.inform(saved.error(), ProgramTitle, MessageIcon::Critical);
@@ -514,139 +666,59 @@ void PageEditorWindow::showNotAvailable(const QString& feature)
     m_messages.inform(NotAvailableText(feature), ProgramTitle, MessageIcon::Information);
 }
 
-// ---- View Site tab ----
-
-// The build locks the main menus and lets window events run once per page; a press of the
-// update button meanwhile is ignored by the build itself.
-void PageEditorWindow::ViewSite(bool keepTab)
-{
-    if (m_session->gOperationRunning)
-        return;
-    if (m_session->hasPages()) {
-        m_WebBrowser1->hide();
-        if (!keepTab)
-            m_tabEditOptions->setCurrentIndex(1);
-    }
-    BuildHooks hooks;
-    hooks.progress = [this](const QString& text, int) {
-        if (text.startsWith(QLatin1String("Updating")))
-            m_tmrClearProgress->stop();
-        setProgressText(text);
-        Q_EMIT statusTextChanged(text.startsWith(QLatin1String("Done")) ? QStringLiteral("Done") : text);
-    };
-    hooks.status = [this](const QString& text, int percent) {
-        setStatusLabels(text);
-        m_buildProgress->setVisible(!text.isEmpty());
-        if (percent >= 0)
-            m_buildProgress->setValue(percent);
-        QCoreApplication::processEvents();
-    };
-    hooks.enableMenus = [this](bool on) {
-        Q_EMIT mainMenusEnabled(on);
-    };
-    const ViewResult viewed = zembra::ViewSite(*m_session, m_context, m_messages, hooks);
-    m_buildProgress->hide();
-    if (viewed.outcome != ViewResult::Outcome::Built)
-        return;
-    m_tmrClearProgress->start(4000);
-    m_WebBrowser1->show();
-    m_WebBrowser1->setUrl(QUrl(viewed.homeAddress));
-    m_btnUpdateWeb->setFocus();
-}
-
-void PageEditorWindow::setProgressText(const QString& text)
-{
-    for (QLabel* label : m_lblProgress)
-        label->setText(text);
-}
-
-void PageEditorWindow::setStatusLabels(const QString& text)
-{
-    for (QLabel* label : m_lblStatus)
-        label->setText(text);
-}
-
-void PageEditorWindow::clearProgress()
-{
-    m_tmrClearProgress->stop();
-    setProgressText(QString());
-    Q_EMIT statusTextChanged(QString());
-}
-
-void PageEditorWindow::viewInBrowser()
-{
-    if (m_session->gOperationRunning)
-        return;
-    if (m_session->gSiteChanged)
-        ViewSite();
-    if (auto address = m_session->HomepageAddress(true, m_context.TempFolder()))
-        OpenLoadingPage(*address, m_context.programFolder(), m_messages);
-}
-
-void PageEditorWindow::editCurrentPage()
-{
-    const QString address = m_WebBrowser1->url().toString();
-    if (address.isEmpty()) {
-        m_messages.inform(QStringLiteral("Click 'View Entire Site'"), ProgramTitle, MessageIcon::None);
-        return;
-    }
-    const BrowserPage page = BrowserPageOf(address);
-    Status moved;
-    switch (page.kind) {
-    case BrowserPage::Kind::NotASitePage:
-        return;
-    case BrowserPage::Kind::Article: {
-        const int index = int(m_session->pages().ids().indexOf(page.artId));
-        if (index >= 0)
-            moved = m_session->pages().moveTo(index);
-        break;
-    }
-    case BrowserPage::Kind::TopicHighlight:
-    case BrowserPage::Kind::SubjectHighlight: {
-        const Answer answer = m_messages.ask(
-            QStringLiteral("This is a category/sub category highlight page. You can not edit this page directly, you "
-                           "need to edit the pages within this category. Do you want to got to the first page in "
-                           "this category/sub category."),
-            ProgramTitle,
-            MessageButtons::YesNo,
-            MessageIcon::Question);
-        if (answer != Answer::Yes)
-            return;
-        auto found =
-            MoveToFirstPageFiledUnder(*m_session, page.kind == BrowserPage::Kind::TopicHighlight, page.namePrefix);
-        if (!found)
-            moved = found.failure();
-        break;
-    }
-    }
-    if (!moved)
-        m_messages.inform(moved.error(), ProgramTitle, MessageIcon::Critical);
-    showCurrentPage();
-    m_tabEditOptions->setCurrentIndex(0);
-}
-
 // ---- Window events ----
+
+// The closing steps: the editors' text is taken into the page, then the session saves the
+// open tab, the settings and the page. When the site file cannot be written the session
+// offers a way out (try again, a copy saved elsewhere, or closing without saving).
+bool PageEditorWindow::closeSession()
+{
+    const Acting acting(*this);
+    if (!m_session->gOperationRunning && !takeEditorsIntoPage())
+        return false;
+    return m_session->close(m_tabEditOptions->currentIndex(), m_messages, [this] {
+        return SelectFile(this,
+                          QStringLiteral("Save a copy of the site as"),
+                          FolderOf(m_session->sitePath()),
+                          QStringLiteral("Zembra Builder files (*.ZBS)|*.ZBS"));
+    });
+}
 
 bool PageEditorWindow::saveForReplacement()
 {
-    return m_session->close(m_tabEditOptions->currentIndex(), m_messages);
+    return closeSession();
 }
 
 void PageEditorWindow::discard()
 {
     m_discarded = true;
+    closeWindow();
+}
+
+void PageEditorWindow::closeWindow()
+{
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->close();
     else
         close();
 }
 
+// A close that arrives while a command waits for the editors is carried out after it.
 void PageEditorWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_discarded && !m_session->close(m_tabEditOptions->currentIndex(), m_messages)) {
-        event->ignore();
-        return;
+    if (!m_discarded) {
+        if (m_acting > 0) {
+            m_closePending = true;
+            event->ignore();
+            return;
+        }
+        if (!closeSession()) {
+            event->ignore();
+            QTimer::singleShot(0, this, &PageEditorWindow::drainCommands);
+            return;
+        }
     }
+    m_queuedCommands.clear();
     event->accept();
     Q_EMIT siteClosed();
 }

@@ -7,6 +7,7 @@
 #include "support/message_box_sink.h"
 #include "support/progress.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -17,7 +18,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -26,12 +26,20 @@ class QWebEngineView;
 
 namespace zembra {
 
+class BackgroundBuild;
+class HiddenFieldWidget;
 class TableBarWidget;
 
 // frmMainForm, the page editor: one page of the open site at a time on its "Page Content"
 // tab, the generated site in a browser on "View Site", and "Publish to Web". It shows the
 // session's current page in its controls, writes what the user changes into it, and takes
-// the rich-text editors' documents into the page's Para and Body before the page is left.
+// the rich-text editors' documents into the page's Para and Body before it calls a session
+// operation that saves or leaves the page.
+//
+// The editors answer later than they are asked, so a command may wait for them, and timers
+// and window-system events run meanwhile. A command that arrives then (a Page Down, a close,
+// another site to open) is queued and runs when the one before has ended, so no command ever
+// finds the page or the session half-way through another one.
 class PageEditorWindow final : public QWidget
 {
     Q_OBJECT
@@ -67,6 +75,12 @@ public:
     // Page Down (34) and Page Up (33) move through the pages; other keys do nothing.
     void DoSpecialKeys(int keyCode);
 
+    // Runs a command now, or after the command in progress when one is waiting for the
+    // editors.
+    void runCommand(const std::function<void()>& command);
+    // A command is in progress.
+    bool isActing() const { return m_acting > 0; }
+
 Q_SIGNALS:
     // The window has closed (its closing steps ran); the site is no longer open.
     void siteClosed();
@@ -96,7 +110,16 @@ private:
     void showCurrentPage();
     void loadPageControls();
     void writeField(const QString& field, const QVariant& value);
-    void takeEditorsInto(FieldRecord& record);
+    bool takeEditorsIntoPage();
+    Status takeEditorInto(RichTextWidget* editor, const QString& field, HiddenFieldWidget* hiddenField);
+    void reportUnloadedEditors();
+    void handleRendererLost();
+    void restartEditors();
+    void reloadEditors();
+    void movePage(const std::function<Status()>& move);
+    void drainCommands();
+    bool closeSession();
+    void closeWindow();
     void handleBodyFieldChanged();
     void handleParaFieldChanged();
     void handleBodyFocusLost();
@@ -112,12 +135,17 @@ private:
     void showTableBar(bool show);
     void handleFormatCommand(EditCommand command);
     void insertTable();
+    void editInFullWindow(bool body);
+    void buildAndShowSite(bool keepTab, const std::function<void()>& whenBuilt = {});
+    void finishBuild(const std::function<void()>& whenBuilt);
+    void lockForBuild(bool locked);
+    void openHomePage();
     void handleTabChange(int index);
     void showPicture();
     void showAlignmentSketch();
     void selectPageImage();
 
-    // View Site tab.
+    // View Site tab (page_editor_site_view.cpp).
     void setProgressText(const QString& text);
     void setStatusLabels(const QString& text);
     void clearProgress();
@@ -125,12 +153,31 @@ private:
     void editCurrentPage();
     void showNotAvailable(const QString& feature);
 
+    // Marks a command in progress for the length of a scope.
+    class Acting
+    {
+    public:
+        explicit Acting(PageEditorWindow& window) : m_window(window) { ++m_window.m_acting; }
+        ~Acting() { --m_window.m_acting; }
+        Acting(const Acting&) = delete;
+        Acting& operator=(const Acting&) = delete;
+
+    private:
+        PageEditorWindow& m_window;
+    };
+
     std::unique_ptr<SiteSession> m_session;
     ProgramContext m_context;
     RunState& m_runState;
     MessageBoxSink m_messages{this};
     bool m_binding = false;
     bool m_discarded = false;
+    int m_acting = 0;
+    std::deque<std::function<void()>> m_queuedCommands;
+    bool m_closePending = false;
+    bool m_reloadPending = false;
+    BackgroundBuild* m_build = nullptr;
+    int m_rendererEnds = 0;
 
     QTabWidget* m_tabEditOptions = nullptr;
     QWidget* m_invitation = nullptr;
@@ -149,8 +196,8 @@ private:
     QComboBox* m_cmbFileUnder = nullptr;
     QGroupBox* m_frmIntro = nullptr;
     QWidget* m_fraTopicAndSubject = nullptr;
-    QPlainTextEdit* m_txtParaContentHTML = nullptr;
-    QPlainTextEdit* m_txtBodyContentHTML = nullptr;
+    HiddenFieldWidget* m_txtParaContentHTML = nullptr;
+    HiddenFieldWidget* m_txtBodyContentHTML = nullptr;
     RichTextWidget* m_DHTMLBody = nullptr;
     RichTextWidget* m_DHTMLPara = nullptr;
     TableBarWidget* m_tableBar = nullptr;

@@ -1,34 +1,49 @@
 #include "editor/rich_text_widget.h"
 
 #include "support/file_dialogs.h"
+#include "support/trace.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 namespace zembra {
 
 namespace {
 
-// A wait that never ends would freeze the window: after this long the editor counts as idle.
-constexpr int LongestWaitMs = 20000;
+int longestWaitMs = 20000;
 
-// Makes the body editable and notes every change the user makes, in each document loaded.
+// The last element of every document loaded: the editing script removes it, and a document
+// without it did not arrive whole.
+const QString DocumentEnd = QStringLiteral("<span id=\"zbr-document-end\"></span>");
+
+// Run once in every document loaded: makes the body editable when the document arrived
+// whole and notes every change the user makes; gives whether it arrived whole.
 const QString EditingScript = QStringLiteral(R"(
 (function() {
     window.zbrDirty = false;
+    var ends = document.querySelectorAll('#zbr-document-end');
+    var end = ends.length ? ends[ends.length - 1] : null;
+    if (end)
+        end.parentNode.removeChild(end);
     if (document.body)
-        document.body.setAttribute('contenteditable', 'true');
+        document.body.setAttribute('contenteditable', end ? 'true' : 'false');
     document.addEventListener('input', function() { window.zbrDirty = true; }, true);
+    return end !== null;
 })();
 )");
+
+const QString NoAnswerText = QStringLiteral("The editor did not answer in time.");
+const QString RendererEndedText = QStringLiteral("The editor's display process ended.");
+const QString NotLoadedText = QStringLiteral("The editor's document was not loaded.");
 
 // The cell, row and table that hold the caret; the command runs on them. False without a table.
 QString tableScript(const QString& body)
@@ -79,26 +94,20 @@ int htmlFontSize(int points)
 
 } // namespace
 
-RichTextWidget::RichTextWidget(QWidget* parent) : QWebEngineView(parent)
+RichTextWidget::RichTextWidget(QWidget* parent) : QWebEngineView(parent), m_documents(std::make_unique<QTemporaryDir>())
 {
-    QWebEngineScript editing;
-    editing.setName(QStringLiteral("editing"));
-    editing.setSourceCode(EditingScript);
-    editing.setInjectionPoint(QWebEngineScript::DocumentReady);
-    editing.setWorldId(QWebEngineScript::MainWorld);
-    editing.setRunsOnSubFrames(false);
-    page()->scripts().insert(editing);
-    connect(this, &QWebEngineView::loadFinished, this, [this](bool) {
-        if (!m_loading)
-            return;
-        m_loading = false;
-        finishPending();
-    });
+    connect(page(), &QWebEnginePage::loadingChanged, this, &RichTextWidget::handleLoading);
+    connect(this, &QWebEngineView::renderProcessTerminated, this, &RichTextWidget::handleRendererEnd);
     connect(qApp, &QApplication::focusChanged, this, &RichTextWidget::handleFocusChange);
     setDocumentHtml(QStringLiteral("<BODY></BODY>"));
 }
 
 RichTextWidget::~RichTextWidget() = default;
+
+void RichTextWidget::setLongestWait(int milliseconds)
+{
+    longestWaitMs = milliseconds;
+}
 
 bool RichTextWidget::owns(const QWidget* widget) const
 {
@@ -117,69 +126,218 @@ void RichTextWidget::finishPending()
         Q_EMIT idle();
 }
 
-void RichTextWidget::waitWhileBusy()
+// What was pending will never be answered (or no longer matters): the editor is idle again
+// and the waits that were waiting for it fail with the reason.
+void RichTextWidget::abandonPending(const QString& reason)
 {
-    if (!isBusy())
-        return;
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &RichTextWidget::idle, &loop, &QEventLoop::quit);
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    limit.start(LongestWaitMs);
-    loop.exec();
-    if (limit.isActive())
-        return;
-    // The engine never answered: forget what was pending so the editor can be used again.
-    m_loading = false;
+    ++m_generation;
+    m_lastFailure = reason;
+    if (m_loading)
+        finishLoad(false);
     m_pendingScripts = 0;
+    finishPending();
 }
 
+Status RichTextWidget::waitWhileBusy()
+{
+    const quint64 generation = m_generation;
+    if (isBusy()) {
+        const QPointer<RichTextWidget> self(this);
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &RichTextWidget::idle, &loop, &QEventLoop::quit);
+        limit.start(longestWaitMs);
+        // User input waits in the window system's queue until the editor has answered.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!self)
+            return Failure{QStringLiteral("The editor was closed.")};
+        if (isBusy())
+            abandonPending(NoAnswerText);
+    }
+    if (m_generation != generation)
+        return Failure{m_lastFailure};
+    return {};
+}
+
+// The document as the browser gets it: relative addresses are found in the base folder, and
+// its last element tells whether it arrived whole.
+QString RichTextWidget::documentSource(const QString& html) const
+{
+    QString folder = m_baseFolder.isEmpty() ? QStringLiteral("/") : m_baseFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return QStringLiteral("<base href=\"") + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded) +
+           QStringLiteral("\">") + html + DocumentEnd;
+}
+
+Result<QUrl> RichTextWidget::writeDocumentFile(const QString& source)
+{
+    if (!m_documents->isValid())
+        return Failure{QStringLiteral("No folder for the editor's documents: ") + m_documents->errorString()};
+    if (!m_documentPath.isEmpty())
+        QFile::remove(m_documentPath);
+    m_documentPath = m_documents->filePath(QStringLiteral("document-%1.htm").arg(m_loadCount));
+    QFile file(m_documentPath);
+    // The byte order mark makes the browser read the file as UTF-8, whatever the document says.
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + source.toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        return Failure{QStringLiteral("The editor's document could not be written: ") + file.errorString()};
+    return QUrl::fromLocalFile(m_documentPath);
+}
+
+// The first document, and the first after the renderer ended, is loaded from a file; later
+// ones are written into the document shown, which spares the browser a navigation per page.
 void RichTextWidget::setDocumentHtml(const QString& html)
 {
-    waitWhileBusy();
-    m_loading = true;
+    // A wait that failed gave up what was pending; the new document replaces it anyway.
+    (void)waitWhileBusy();
     ++m_loadCount;
-    const QString folder = m_baseFolder.isEmpty() ? QStringLiteral("/") : m_baseFolder;
-    setHtml(html, QUrl::fromLocalFile(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')));
+    m_loaded = false;
+    const QString source = documentSource(html);
+    if (m_hasDocument && m_rendererAlive) {
+        writeIntoDocument(source);
+        return;
+    }
+    m_rendererAlive = true;
+    auto url = writeDocumentFile(source);
+    if (!url) {
+        qCWarning(zembraLog).noquote() << url.error();
+        m_lastFailure = url.error();
+        setEnabled(false);
+        return;
+    }
+    m_loading = true;
+    m_loadingUrl = *url;
+    load(*url);
 }
 
-QVariant RichTextWidget::evaluate(const QString& script)
+// document.write in pieces of a size the engine passes along easily; the pieces are run in
+// the order given, and only the last one is waited for.
+void RichTextWidget::writeIntoDocument(const QString& source)
 {
-    waitWhileBusy();
-    auto result = std::make_shared<QVariant>();
-    QPointer<RichTextWidget> self(this);
-    ++m_pendingScripts;
-    page()->runJavaScript(script, [self, result](const QVariant& value) {
-        *result = value;
-        if (!self || self->m_pendingScripts == 0)
+    constexpr qsizetype PieceSize = 256 * 1024;
+    m_loading = true;
+    page()->runJavaScript(QStringLiteral("document.open(); true"));
+    for (qsizetype start = 0; start < source.size();) {
+        qsizetype size = std::min(PieceSize, source.size() - start);
+        if (start + size < source.size() && source.at(start + size - 1).isHighSurrogate())
+            --size; // the two halves of a character stay together
+        const QByteArray piece = QJsonDocument(QJsonArray{source.mid(start, size)}).toJson(QJsonDocument::Compact);
+        page()->runJavaScript(QStringLiteral("document.write(") + QString::fromUtf8(piece) +
+                              QStringLiteral("[0]); true"));
+        start += size;
+    }
+    runEditingScript(QStringLiteral("document.close();\n"));
+}
+
+void RichTextWidget::handleLoading(const QWebEngineLoadingInfo& info)
+{
+    if (!m_loading || info.url() != m_loadingUrl || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus) {
+        m_lastFailure = info.errorString();
+        m_hasDocument = false;
+        finishLoad(false);
+        finishPending();
+        return;
+    }
+    m_hasDocument = true;
+    runEditingScript(QString());
+}
+
+// The editing script sets the new document up and finds whether it arrived whole; the load
+// ends with its answer.
+void RichTextWidget::runEditingScript(const QString& before)
+{
+    const QPointer<RichTextWidget> self(this);
+    const quint64 generation = m_generation;
+    page()->runJavaScript(before + EditingScript, [self, generation](const QVariant& whole) {
+        if (!self || self->m_generation != generation || !self->m_loading)
             return;
+        if (!whole.toBool())
+            self->m_lastFailure = QStringLiteral("The document did not arrive whole.");
+        self->finishLoad(whole.toBool());
+        self->finishPending();
+    });
+}
+
+// A document that did not load whole is shown read-only: the view takes no input.
+void RichTextWidget::finishLoad(bool complete)
+{
+    m_loading = false;
+    m_loaded = complete;
+    setEnabled(complete);
+}
+
+void RichTextWidget::handleRendererEnd()
+{
+    m_rendererAlive = false;
+    m_hasDocument = false;
+    m_loaded = false;
+    abandonPending(RendererEndedText);
+    Q_EMIT rendererLost();
+}
+
+Result<QVariant> RichTextWidget::evaluate(const QString& script)
+{
+    if (auto ready = waitWhileBusy(); !ready)
+        return ready.failure();
+    if (!m_rendererAlive)
+        return Failure{RendererEndedText};
+    auto result = std::make_shared<QVariant>();
+    const QPointer<RichTextWidget> self(this);
+    const quint64 generation = m_generation;
+    ++m_pendingScripts;
+    page()->runJavaScript(script, [self, result, generation](const QVariant& value) {
+        if (!self || self->m_generation != generation)
+            return;
+        *result = value;
         --self->m_pendingScripts;
         self->finishPending();
     });
-    waitWhileBusy();
+    if (auto answered = waitWhileBusy(); !answered)
+        return answered.failure();
     return *result;
 }
 
-QString RichTextWidget::documentHtml()
+Result<QString> RichTextWidget::documentHtml()
 {
-    return evaluate(QStringLiteral("document.documentElement.outerHTML")).toString();
+    if (!m_loaded)
+        return Failure{m_lastFailure.isEmpty() ? NotLoadedText : m_lastFailure};
+    auto html = evaluate(QStringLiteral("document.documentElement.outerHTML"));
+    if (!html)
+        return html.failure();
+    return html->toString();
 }
 
-bool RichTextWidget::isDirty()
+Result<bool> RichTextWidget::isDirty()
 {
-    return evaluate(QStringLiteral("window.zbrDirty === true")).toBool();
+    if (!m_loaded)
+        return false;
+    auto dirty = evaluate(QStringLiteral("window.zbrDirty === true"));
+    if (!dirty)
+        return dirty.failure();
+    return dirty->toBool();
 }
 
-void RichTextWidget::markClean()
+Status RichTextWidget::markClean()
 {
-    evaluate(QStringLiteral("window.zbrDirty = false; true"));
+    if (!m_loaded)
+        return {};
+    auto done = evaluate(QStringLiteral("window.zbrDirty = false; true"));
+    if (!done)
+        return done.failure();
+    return {};
 }
 
 bool RichTextWidget::runScriptCommand(const QString& script)
 {
-    return evaluate(script).toBool();
+    if (!m_loaded)
+        return false;
+    auto done = evaluate(script);
+    return done && done->toBool();
 }
 
 bool RichTextWidget::ExecCommand(EditCommand command)
@@ -272,7 +430,8 @@ bool RichTextWidget::findCommand()
         this, QStringLiteral("Find"), QStringLiteral("Find what:"), QLineEdit::Normal, {}, &chosen);
     if (!chosen || text.isEmpty())
         return true;
-    waitWhileBusy();
+    if (!m_loaded || !waitWhileBusy())
+        return false;
     page()->findText(text);
     return true;
 }

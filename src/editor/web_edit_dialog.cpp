@@ -2,14 +2,17 @@
 
 #include "editor/editor_document.h"
 #include "editor/format_bar_widget.h"
+#include "editor/hidden_field_widget.h"
 #include "editor/rich_text_widget.h"
 #include "site_data/field_record.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zembra {
@@ -45,9 +48,7 @@ WebEditDialog::WebEditDialog(Database& site,
     m_txtTextField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_tabView->addTab(m_txtTextField, QStringLiteral("HTML view"));
 
-    m_txtLinkedText = new QPlainTextEdit(this);
-    m_txtLinkedText->setObjectName(QStringLiteral("txtLinkedText"));
-    m_txtLinkedText->hide();
+    m_txtLinkedText = new HiddenFieldWidget(QStringLiteral("txtLinkedText"), this);
 
     auto* save = new QPushButton(QStringLiteral("Save"), this);
     save->setObjectName(QStringLiteral("btnSave"));
@@ -77,12 +78,9 @@ WebEditDialog::WebEditDialog(Database& site,
     connect(save, &QPushButton::clicked, this, &WebEditDialog::save);
     connect(cancel, &QPushButton::clicked, this, &WebEditDialog::cancel);
     connect(fullScreen, &QPushButton::clicked, this, &QWidget::showMaximized);
-    connect(m_txtLinkedText, &QPlainTextEdit::textChanged, this, [this] {
-        m_htmField->waitWhileBusy();
-        m_txtTextField->setPlainText(m_txtLinkedText->toPlainText());
-        m_htmField->setDocumentHtml(document(m_txtLinkedText->toPlainText(), true));
-    });
+    connect(m_htmField, &RichTextWidget::rendererLost, this, &WebEditDialog::handleRendererLost);
     loadLinkedText();
+    reportUnloaded();
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -96,6 +94,14 @@ void WebEditDialog::loadLinkedText()
         return;
     }
     m_txtLinkedText->setPlainText(FieldRecord::fromRow(**row).text(m_field));
+    handleLinkedTextChanged();
+}
+
+// The field was loaded: both views show it.
+void WebEditDialog::handleLinkedTextChanged()
+{
+    m_txtTextField->setPlainText(m_txtLinkedText->toPlainText());
+    m_htmField->setDocumentHtml(document(m_txtLinkedText->toPlainText(), true));
 }
 
 QString WebEditDialog::document(const QString& text, bool closeBody)
@@ -103,44 +109,84 @@ QString WebEditDialog::document(const QString& text, bool closeBody)
     return EditorDocumentHtml(m_settings, m_tempFolder, m_messages, text, closeBody);
 }
 
+// A web view whose document did not load is read-only; the HTML view still edits the text.
+void WebEditDialog::reportUnloaded()
+{
+    (void)m_htmField->waitWhileBusy();
+    if (m_htmField->isLoaded())
+        return;
+    qCWarning(zembraLog).noquote() << "frmWebEdit: web view not loaded:" << m_htmField->loadFailure();
+    m_messages.inform(QStringLiteral("The text could not be shown in the Web View, which is read-only for now. The "
+                                     "HTML view shows the text as it is stored."),
+                      ProgramTitle,
+                      MessageIcon::Warning);
+}
+
+// The web view's renderer ended: what was typed there is gone; it shows the stored text again.
+void WebEditDialog::handleRendererLost()
+{
+    QTimer::singleShot(0, this, [this] {
+        m_messages.inform(QStringLiteral("The Web View stopped unexpectedly and has been started again with the "
+                                         "stored text; what was typed there since is lost."),
+                          ProgramTitle,
+                          MessageIcon::Warning);
+        if (m_tabView->currentIndex() == 0)
+            m_txtTextField->setPlainText(m_txtLinkedText->toPlainText());
+        m_htmField->setDocumentHtml(document(m_txtLinkedText->toPlainText(), true));
+        reportUnloaded();
+    });
+}
+
 void WebEditDialog::handleTabChange(int index)
 {
-    m_htmField->waitWhileBusy();
-    if (m_openTab == 0 && index == 1)
-        m_txtTextField->setPlainText(EditorFieldText(m_htmField->documentHtml()));
-    else if (m_openTab == 1 && index == 0)
+    if (m_openTab == 0 && index == 1 && m_htmField->isLoaded()) {
+        if (auto html = m_htmField->documentHtml())
+            m_txtTextField->setPlainText(EditorFieldText(*html));
+        else
+            m_messages.inform(QStringLiteral("The Web View's text could not be read: ") + html.error() +
+                                  QStringLiteral("\n\nThe HTML view shows the text as it was before."),
+                              ProgramTitle,
+                              MessageIcon::Warning);
+    } else if (m_openTab == 1 && index == 0) {
         m_htmField->setDocumentHtml(document(m_txtTextField->toPlainText(), false));
+    }
     m_openTab = index;
 }
 
 void WebEditDialog::handleCommand(int command)
 {
-    m_htmField->waitWhileBusy();
+    (void)m_htmField->waitWhileBusy();
     const bool done = m_htmField->ExecCommand(EditCommand(command));
     m_htmField->setFocus();
     if (!done) {
         m_messages.inform(QStringLiteral("Can not perform that operation at this time. You may need to select a "
                                          "different item in the edit box."),
-                          QStringLiteral("Zembra"),
+                          ProgramTitle,
                           MessageIcon::Critical);
     }
 }
 
+// Nothing is written when the Web View's text cannot be read (it did not load or did not
+// answer): the dialog stays open and the field keeps what it has.
 void WebEditDialog::save()
 {
-    m_htmField->waitWhileBusy();
-    const QString text =
-        m_tabView->currentIndex() == 0 ? EditorFieldText(m_htmField->documentHtml()) : m_txtTextField->toPlainText();
-    {
-        const QSignalBlocker block(m_txtLinkedText);
-        m_txtLinkedText->setPlainText(text);
+    QString text = m_txtTextField->toPlainText();
+    if (m_tabView->currentIndex() == 0) {
+        auto html = m_htmField->documentHtml();
+        if (!html) {
+            m_messages.inform(QStringLiteral("Your changes could not be saved: ") + html.error(),
+                              ProgramTitle,
+                              MessageIcon::Critical);
+            return;
+        }
+        text = EditorFieldText(*html);
     }
+    m_txtLinkedText->setPlainText(text);
     auto written =
         m_site.execute(QStringLiteral("UPDATE Articles SET \"%1\" = ? WHERE ArtID = ?").arg(m_field), {text, m_artId});
     if (!written) {
-        m_messages.inform(QStringLiteral("Your changes could not be saved: ") + written.error(),
-                          QStringLiteral("Zembra"),
-                          MessageIcon::Critical);
+        m_messages.inform(
+            QStringLiteral("Your changes could not be saved: ") + written.error(), ProgramTitle, MessageIcon::Critical);
         return;
     }
     accept();
@@ -148,7 +194,7 @@ void WebEditDialog::save()
 
 void WebEditDialog::cancel()
 {
-    m_htmField->waitWhileBusy();
+    (void)m_htmField->waitWhileBusy();
     reject();
 }
 

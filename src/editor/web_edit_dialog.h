@@ -11,6 +11,7 @@ class QTabWidget;
 
 namespace zembra {
 
+class HiddenFieldWidget;
 class RichTextWidget;
 
 // frmWebEdit: one text field of one page (Body or Para) edited in a full window, as formatted
@@ -35,7 +36,10 @@ public:
 
 private:
     void loadLinkedText();
+    void handleLinkedTextChanged();
     QString document(const QString& text, bool closeBody);
+    void reportUnloaded();
+    void handleRendererLost();
     void handleTabChange(int index);
     void handleCommand(int command);
     void save();
@@ -50,7 +54,7 @@ private:
     QTabWidget* m_tabView = nullptr;
     RichTextWidget* m_htmField = nullptr;
     QPlainTextEdit* m_txtTextField = nullptr;
-    QPlainTextEdit* m_txtLinkedText = nullptr;
+    HiddenFieldWidget* m_txtLinkedText = nullptr;
     MessageBoxSink m_messages{this};
 };
 

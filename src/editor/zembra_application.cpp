@@ -143,7 +143,7 @@ void ZembraApplication::handleStartup(bool quickOpen)
 
 bool ZembraApplication::openSite(const QString& path)
 {
-    return replaceDocument([this, &path] {
+    return replaceDocument([this, path] {
         return OpenSite(path, m_context, m_runState, m_messages, [this](const QString& text, int) {
             m_mainWindow->setStatusText(text);
         });
@@ -159,7 +159,7 @@ void ZembraApplication::createNewSite()
                                       QStringLiteral("My New Site.ZBS"));
     if (chosen.isEmpty())
         return;
-    replaceDocument([this, &chosen] {
+    replaceDocument([this, chosen] {
         return CreateNewSite(chosen, m_context, m_runState, m_messages, [this](const QString& text, int) {
             m_mainWindow->setStatusText(text);
         });
@@ -167,8 +167,18 @@ void ZembraApplication::createNewSite()
 }
 
 // The open site is saved first (its closing steps); when it refuses, nothing else opens.
-// It is replaced only when the new site opened.
+// It is replaced only when the new site opened. While the open site's editor is in the middle
+// of a command (waiting for its views), the replacement waits its turn behind it.
 bool ZembraApplication::replaceDocument(const std::function<OpenedSite()>& open)
+{
+    if (m_document && m_document->isActing()) {
+        m_document->runCommand([this, open] { replaceDocumentNow(open); });
+        return false;
+    }
+    return replaceDocumentNow(open);
+}
+
+bool ZembraApplication::replaceDocumentNow(const std::function<OpenedSite()>& open)
 {
     if (m_document && !m_document->saveForReplacement())
         return false;

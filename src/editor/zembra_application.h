@@ -58,6 +58,7 @@ public:
 
 private:
     bool replaceDocument(const std::function<OpenedSite()>& open);
+    bool replaceDocumentNow(const std::function<OpenedSite()>& open);
     void showDocument(OpenedSite opened);
     void refreshMenus();
     void handleStartup(bool quickOpen);

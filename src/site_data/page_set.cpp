@@ -34,9 +34,9 @@ Status PageSet::saveCurrent()
 {
     if (!hasCurrent())
         return {};
-    if (m_beforeSave)
-        m_beforeSave(m_current);
-    return m_current.saveChanges(m_site, QStringLiteral("Articles"), QStringLiteral("ArtID"));
+    if (auto saved = m_current.saveChanges(m_site, QStringLiteral("Articles"), QStringLiteral("ArtID")); !saved)
+        return Failure{QStringLiteral("The page could not be saved: ") + saved.error()};
+    return {};
 }
 
 Status PageSet::moveTo(int index)

@@ -3,8 +3,6 @@
 #include "site_data/database.h"
 #include "site_data/field_record.h"
 
-#include <functional>
-
 #include <QList>
 
 namespace zembra {
@@ -31,17 +29,14 @@ public:
 
     // Saves the current page and makes the page at index current (clamped to the set).
     Status moveTo(int index);
-    // Writes the current page's pending edits (after the editors' contents are taken in).
+    // Writes the current page's pending edits. The editor puts its rich-text documents into
+    // the page before it calls any operation that saves or leaves the page.
     Status saveCurrent();
     // Adds a page with the given fields at the end of the set and makes it current.
     Status add(const QVariantMap& fields);
     // Deletes the current page (pending edits are dropped); the next page, or the last one
     // when the deleted page was last, becomes current.
     Status deleteCurrent();
-
-    // Called before the current page is saved, so the editors can put their documents
-    // into the page's Para and Body fields.
-    void setBeforeSave(std::function<void(FieldRecord&)> hook) { m_beforeSave = std::move(hook); }
 
 private:
     Status load(int index);
@@ -50,7 +45,6 @@ private:
     QList<qint64> m_ids;
     int m_position = -1;
     FieldRecord m_current;
-    std::function<void(FieldRecord&)> m_beforeSave;
 };
 
 } // namespace zembra

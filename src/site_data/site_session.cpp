@@ -2,9 +2,13 @@
 
 #include "ordering/order_numbers.h"
 #include "site_data/site_file_check.h"
+#include "site_data/site_lifecycle.h"
+#include "support/file_copy.h"
 #include "support/paths.h"
 #include "support/program_names.h"
 #include "support/trace.h"
+
+#include <QFile>
 
 namespace zembra {
 
@@ -70,6 +74,21 @@ Result<std::unique_ptr<SiteSession>> SiteSession::load(const QString& sitePath, 
 SiteSession::SiteSession(QString sitePath, Database site, RunState& runState)
     : m_sitePath(std::move(sitePath)), m_site(std::move(site)), m_runState(runState), m_pages(m_site)
 {}
+
+Status SiteSession::rereadSettings(const QStringList& fields)
+{
+    auto row = m_site.selectFirst(QStringLiteral("select * from [Options]"));
+    if (!row)
+        return row.failure();
+    if (!row->has_value())
+        return Failure{QStringLiteral("%1 has no settings row.").arg(m_sitePath)};
+    const bool pending = m_settings.isChanged();
+    for (const QString& field : fields)
+        m_settings.setValue(field, (*row)->value(field));
+    if (!pending)
+        m_settings.clearChanges();
+    return {};
+}
 
 QString SiteSession::navigatorText() const
 {
@@ -178,7 +197,7 @@ Status SiteSession::Refresh_Order_Numbers()
     return Assign_Order_Numbers(m_site);
 }
 
-bool SiteSession::close(int openTab, MessageSink& messages)
+bool SiteSession::close(int openTab, MessageSink& messages, const std::function<QString()>& chooseCopyPath)
 {
     if (gOperationRunning) {
         messages.inform(QStringLiteral("Can not close window until operation finished. Click OK"),
@@ -187,15 +206,91 @@ bool SiteSession::close(int openTab, MessageSink& messages)
         return false;
     }
     m_settings.setOtherValue(QStringLiteral("Last_Tab_No"), QString::number(openTab));
-    Status status = saveSettings();
-    if (status)
-        status = m_pages.saveCurrent();
-    if (!status) {
-        messages.inform(
-            QStringLiteral("Your changes could not be saved: ") + status.error(), ProgramTitle, MessageIcon::Critical);
-        return false;
+    while (true) {
+        const Status saved = saveAll();
+        if (saved)
+            return true;
+        switch (askWayOut(saved.error(), messages, chooseCopyPath)) {
+        case Escape::Retry:
+            continue;
+        case Escape::Stay:
+            return false;
+        case Escape::Close:
+            return true;
+        }
     }
-    return true;
+}
+
+Status SiteSession::saveAll()
+{
+    if (auto saved = saveSettings(); !saved)
+        return saved;
+    return m_pages.saveCurrent();
+}
+
+// The ways out of a save that failed, offered one after the other.
+SiteSession::Escape
+SiteSession::askWayOut(const QString& error, MessageSink& messages, const std::function<QString()>& chooseCopyPath)
+{
+    const Answer retry = messages.ask(QStringLiteral("Your changes could not be saved: ") + error +
+                                          QStringLiteral("\n\nDo you want to try again?"),
+                                      ProgramTitle,
+                                      MessageButtons::YesNoCancel,
+                                      MessageIcon::Warning);
+    if (retry != Answer::No)
+        return retry == Answer::Yes ? Escape::Retry : Escape::Stay;
+    if (chooseCopyPath) {
+        const Answer copy =
+            messages.ask(QStringLiteral("Do you want to save a copy of the site with your changes under another name?"),
+                         ProgramTitle,
+                         MessageButtons::YesNoCancel,
+                         MessageIcon::Question);
+        if (copy == Answer::Cancel)
+            return Escape::Stay;
+        if (copy == Answer::Yes) {
+            const QString path = chooseCopyPath();
+            if (path.isEmpty())
+                return Escape::Retry;
+            const QString target = NewSiteFileName(path);
+            if (auto copied = saveCopyAs(target); !copied) {
+                messages.inform(QStringLiteral("The copy could not be saved: ") + copied.error(),
+                                ProgramTitle,
+                                MessageIcon::Critical);
+                return Escape::Retry;
+            }
+            messages.inform(QStringLiteral("The site and your changes were saved as ") + target + QLatin1Char('.'),
+                            ProgramTitle,
+                            MessageIcon::Information);
+            return Escape::Close;
+        }
+    }
+    const Answer discard = messages.ask(QStringLiteral("Close the site without saving? The changes made since it was "
+                                                       "last saved will be lost."),
+                                        ProgramTitle,
+                                        MessageButtons::YesNo,
+                                        MessageIcon::Warning);
+    return discard == Answer::Yes ? Escape::Close : Escape::Stay;
+}
+
+Status SiteSession::saveCopyAs(const QString& path)
+{
+    const QString temporary = path + QStringLiteral(".part");
+    QFile::remove(temporary);
+    Status status = m_site.backupTo(temporary);
+    if (status) {
+        // Copies of the records: the session's own pending changes stay pending.
+        SiteSettings settings = m_settings;
+        FieldRecord page = m_pages.current();
+        auto copy = Database::open(temporary, FileKind::SiteFile);
+        status = copy ? settings.save(*copy) : Status(copy.failure());
+        if (status && m_pages.hasCurrent())
+            status = page.saveChanges(*copy, QStringLiteral("Articles"), QStringLiteral("ArtID"));
+    }
+    if (status)
+        status = moveFileReplacing(temporary, path);
+    if (!status)
+        QFile::remove(temporary);
+    return status;
 }
 
 } // namespace zembra

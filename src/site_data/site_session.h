@@ -6,6 +6,7 @@
 #include "site_data/site_settings.h"
 #include "support/messages.h"
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -45,6 +46,9 @@ public:
     }
     // SaveCurrentRecord on the settings record.
     Status saveSettings() { return m_settings.save(m_site); }
+    // Takes settings fields that another connection wrote (a build repairs the home page and
+    // stamps the date) into the live record as stored values.
+    Status rereadSettings(const QStringList& fields);
 
     PageSet& pages() { return m_pages; }
     const PageSet& pages() const { return m_pages; }
@@ -76,8 +80,15 @@ public:
     Status Refresh_Order_Numbers();
 
     // Closing the editor: refused while an operation runs; otherwise remembers the open tab
-    // under Last_Tab_No and saves the settings and the current page. Gives whether it closed.
-    bool close(int openTab, MessageSink& messages);
+    // under Last_Tab_No and saves the settings and the current page. When that fails the user
+    // is asked: try again, save a copy of the site with the changes under another name
+    // (chooseCopyPath asks for it; without it this choice is not offered), or close without
+    // saving. Gives whether the site may close.
+    bool close(int openTab, MessageSink& messages, const std::function<QString()>& chooseCopyPath = {});
+
+    // Save As: the whole site file with the unsaved settings and page written to path (made
+    // beside it and renamed into place). The open site itself is not changed.
+    Status saveCopyAs(const QString& path);
 
     bool gSiteChanged = false;
     bool gOperationRunning = false;
@@ -85,6 +96,14 @@ public:
 
 private:
     SiteSession(QString sitePath, Database site, RunState& runState);
+    Status saveAll();
+    enum class Escape
+    {
+        Retry,
+        Stay,
+        Close,
+    };
+    Escape askWayOut(const QString& error, MessageSink& messages, const std::function<QString()>& chooseCopyPath);
 
     QString m_sitePath;
     Database m_site;

@@ -89,6 +89,8 @@ void StartSiteDialog::setFolder(const QString& folder)
     const QString path = QDir(folder).absolutePath();
     if (path == currentFolder())
         return;
+    // A file chosen in the folder left behind is no longer shown, so it is no longer chosen.
+    m_ui->fileList->selectionModel()->clear();
     m_ui->fileList->setRootIndex(m_files->setRootPath(path));
     const QModelIndex inTree = m_folders->index(path);
     if (inTree.isValid() && m_ui->folderTree->currentIndex() != inTree) {

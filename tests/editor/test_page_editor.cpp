@@ -1,6 +1,5 @@
-#include "../gui/gui_fixture.h"
-#include "editor/page_editor_window.h"
-#include "editor/rich_text_widget.h"
+#include "editor/hidden_field_widget.h"
+#include "editor_fixture.h"
 #include "site_data/program_context.h"
 #include "support/file_dialogs.h"
 #include "support/message_box_sink.h"
@@ -20,43 +19,15 @@
 #include <QWebEngineView>
 
 using namespace zembra;
-
-namespace {
-
-// The site file's value of one field of a page.
-QString stored(const QString& sitePath, qint64 artId, const QString& field)
-{
-    auto site = Database::open(sitePath, FileKind::SiteFile);
-    auto row = site->selectFirst("SELECT * FROM Articles WHERE ArtID = ?", {artId});
-    return (*row)->text(field);
-}
-
-int pageCount(const QString& sitePath)
-{
-    auto site = Database::open(sitePath, FileKind::SiteFile);
-    return int(site->select("SELECT ArtID FROM Articles")->size());
-}
-
-} // namespace
+using namespace zembra::test;
 
 class TestPageEditor : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_folders.emplace();
-        m_boxes.emplace(Answer::Yes);
-        m_runState = RunState();
-        m_sitePath = test::copyTemplate(m_folders->webSites());
-    }
-    void cleanup()
-    {
-        delete m_window;
-        m_boxes.reset();
-        m_folders.reset();
-    }
+    void init() { m_editor.emplace(); }
+    void cleanup() { m_editor.reset(); }
 
     void newSiteInvitesThenAddsPagesWithTheirDefaults()
     {
@@ -74,7 +45,7 @@ private Q_SLOTS:
         QCOMPARE(box("txtFields(3)")->text(), QString("New Page 1"));
         QCOMPARE(box("txtFields(1)")->text(), QString("Personal"));
         QCOMPARE(box("txtFields(2)")->text(), QString("Me"));
-        const qint64 first = m_window->session().pages().currentId();
+        const qint64 first = m_editor->window->session().pages().currentId();
         for (const auto& [field, value] : {std::pair{"Title", "New Page 1"},
                                            {"Para", "<BR>"},
                                            {"Body", "<BR>"},
@@ -82,7 +53,7 @@ private Q_SLOTS:
                                            {"Image_Size", "Auto"},
                                            {"Show_Page", "-1"},
                                            {"AutoIntro", "-1"}})
-            QCOMPARE(stored(m_sitePath, first, field), QString(value));
+            QCOMPARE(stored(m_editor->sitePath, first, field), QString(value));
 
         // A page added while a Sports page is shown is filed under Sports.
         box("txtFields(1)")->setText("Sports");
@@ -90,17 +61,17 @@ private Q_SLOTS:
         QCOMPARE(box("txtFields(3)")->text(), QString("New Page 2"));
         QCOMPARE(box("txtFields(1)")->text(), QString("Sports"));
         QCOMPARE(box("txtFields(2)")->text(), QString("Me"));
-        QCOMPARE(stored(m_sitePath, first, "Category"), QString("Sports"));
+        QCOMPARE(stored(m_editor->sitePath, first, "Category"), QString("Sports"));
         QCOMPARE(child<QLabel>("navCaption")->text(), QString("2"));
         QVERIFY(child<QWidget>("frmIntro")->isHidden());
         QVERIFY(!child<QWidget>("imgImageLeft")->isHidden());
         QVERIFY(child<QWidget>("imgImageRight")->isHidden());
 
         // An emptied Subject is stored as Null ("not filed under a Subject").
-        const qint64 second = m_window->session().pages().currentId();
+        const qint64 second = m_editor->window->session().pages().currentId();
         box("txtFields(2)")->setText("");
         child<QAbstractButton>("navFirst")->click();
-        auto site = Database::open(m_sitePath, FileKind::SiteFile);
+        auto site = Database::open(m_editor->sitePath, FileKind::SiteFile);
         auto row = site->selectFirst("SELECT Section IS NULL AS Unfiled FROM Articles WHERE ArtID = ?", {second});
         QCOMPARE((*row)->text("Unfiled"), QString("1"));
     }
@@ -111,28 +82,30 @@ private Q_SLOTS:
         auto* body = child<RichTextWidget>("DHTMLBody");
         body->setFocus();
         QTRY_VERIFY(body->hasFocus() || body->isAncestorOf(QApplication::focusWidget()));
-        body->evaluate("document.body.focus(); document.execCommand('selectAll'); "
-                       "document.execCommand('insertText', false, 'Hello walkers'); true");
-        QVERIFY(body->isDirty());
+        QVERIFY(runScript(body,
+                          "document.body.focus(); document.execCommand('selectAll'); "
+                          "document.execCommand('insertText', false, 'Hello walkers'); true"));
+        QCOMPARE(dirtyState(body), 1);
         const int loads = body->loadCount();
         box("txtFields(3)")->setFocus();
-        QTRY_COMPARE(child<QPlainTextEdit>("txtBodyContentHTML")->toPlainText(), QString("Hello walkers"));
+        QTRY_COMPARE(child<HiddenFieldWidget>("txtBodyContentHTML")->toPlainText(), QString("Hello walkers"));
         QCOMPARE(body->loadCount(), loads);
-        QVERIFY(!body->isDirty());
-        QVERIFY(!m_window->session().gWrittingBodyChange);
-        QCOMPARE(m_window->session().pages().current().text("Body"), QString("Hello walkers"));
-        QVERIFY(m_window->session().pages().saveCurrent());
-        QCOMPARE(stored(m_sitePath, m_window->session().pages().currentId(), "Body"), QString("Hello walkers"));
+        QCOMPARE(dirtyState(body), 0);
+        QVERIFY(!m_editor->window->session().gWrittingBodyChange);
+        QCOMPARE(m_editor->window->session().pages().current().text("Body"), QString("Hello walkers"));
+        QVERIFY(m_editor->window->session().pages().saveCurrent());
+        QCOMPARE(stored(m_editor->sitePath, m_editor->window->session().pages().currentId(), "Body"),
+                 QString("Hello walkers"));
     }
 
     void unsavedEditorTextIsTakenWhenThePageIsLeft()
     {
         addPages(2);
-        const qint64 second = m_window->session().pages().currentId();
+        const qint64 second = m_editor->window->session().pages().currentId();
         auto* para = child<RichTextWidget>("DHTMLPara");
-        para->evaluate("document.body.innerHTML = 'Short summary'; window.zbrDirty = true; true");
+        QVERIFY(runScript(para, "document.body.innerHTML = 'Short summary'; window.zbrDirty = true; true"));
         child<QAbstractButton>("navFirst")->click();
-        QCOMPARE(stored(m_sitePath, second, "Para"), QString("Short summary"));
+        QCOMPARE(stored(m_editor->sitePath, second, "Para"), QString("Short summary"));
         QCOMPARE(child<QLabel>("navCaption")->text(), QString("1"));
     }
 
@@ -140,15 +113,15 @@ private Q_SLOTS:
     {
         addPages(1);
         auto* body = child<RichTextWidget>("DHTMLBody");
-        body->evaluate("document.body.innerHTML = 'Walk'; document.execCommand('selectAll'); true");
+        QVERIFY(runScript(body, "document.body.innerHTML = 'Walk'; document.execCommand('selectAll'); true"));
         child<QAbstractButton>("btnFormat(5)")->click();
         QCOMPARE(child<QAbstractButton>("btnFormat(5)")->toolTip(), QString("Bold"));
-        QCOMPARE(m_window->session().pages().current().text("Body").toLower(), QString("<b>walk</b>"));
-        QVERIFY(m_boxes->shown().isEmpty());
+        QCOMPARE(m_editor->window->session().pages().current().text("Body").toLower(), QString("<b>walk</b>"));
+        QVERIFY(m_editor->boxes.shown().isEmpty());
 
         // A table command outside a table is refused with the message.
         child<QAbstractButton>("btnFormat(15)")->click();
-        QCOMPARE(m_boxes->shown().last().title, QString("Can not perform operation"));
+        QCOMPARE(m_editor->boxes.shown().last().title, QString("Can not perform operation"));
     }
 
     void switchesAdviceAndHomePage()
@@ -157,14 +130,14 @@ private Q_SLOTS:
         auto* intro = child<QWidget>("frmIntro");
         child<QAbstractButton>("chkAutoIntro")->click();
         QVERIFY(!intro->isHidden());
-        QCOMPARE(m_window->session().pages().current().number("AutoIntro"), 0);
+        QCOMPARE(m_editor->window->session().pages().current().number("AutoIntro"), 0);
         child<QAbstractButton>("chkAutoIntro")->click();
         QVERIFY(intro->isHidden());
 
         auto* navigateBy = child<QComboBox>("cmbFileUnder");
         navigateBy->setCurrentText("Topic/Subject");
         QVERIFY(!child<QWidget>("fraTopicAndSubject")->isHidden());
-        QCOMPARE(m_window->session().settings().text("File_Under"), QString("Topic/Subject"));
+        QCOMPARE(m_editor->window->session().settings().text("File_Under"), QString("Topic/Subject"));
         navigateBy->setCurrentText("Page Title");
         QVERIFY(child<QWidget>("fraTopicAndSubject")->isHidden());
 
@@ -174,21 +147,23 @@ private Q_SLOTS:
                                "just once.";
         child<QAbstractButton>("btnFormat(2)")->click();
         child<QAbstractButton>("btnFormat(2)")->click();
-        QCOMPARE(m_boxes->shownTexts(), QStringList({advice}));
+        QCOMPARE(m_editor->boxes.shownTexts(), QStringList({advice}));
         QCOMPARE(files.requests().size(), 2);
 
-        m_boxes->clear();
+        m_editor->boxes.clear();
         child<QAbstractButton>("chkInclude")->click();
         child<QAbstractButton>("btnHompage")->click();
-        QVERIFY(m_boxes->shownTexts().first().startsWith("This page is not selected for publish."));
+        QVERIFY(m_editor->boxes.shownTexts().first().startsWith("This page is not selected for publish."));
         child<QAbstractButton>("chkInclude")->click();
         child<QAbstractButton>("btnHompage")->click();
-        QCOMPARE(m_boxes->shownTexts().last(), QString("The current page has been selected as your site's Homepage."));
-        QCOMPARE(m_window->session().settings().number("Homepage_ArtID"), m_window->session().pages().currentId());
+        QCOMPARE(m_editor->boxes.shownTexts().last(),
+                 QString("The current page has been selected as your site's Homepage."));
+        QCOMPARE(m_editor->window->session().settings().number("Homepage_ArtID"),
+                 m_editor->window->session().pages().currentId());
 
-        m_boxes->clear();
+        m_editor->boxes.clear();
         child<QAbstractButton>("btnChangeOrder")->click();
-        QCOMPARE(m_boxes->shownTexts(), QStringList({"The page order dialog is not available yet."}));
+        QCOMPARE(m_editor->boxes.shownTexts(), QStringList({"The page order dialog is not available yet."}));
     }
 
     void tableInsertion_data()
@@ -207,11 +182,11 @@ private Q_SLOTS:
         auto* body = child<RichTextWidget>("DHTMLBody");
         body->setFocus();
         QTRY_VERIFY(body->isAncestorOf(QApplication::focusWidget()));
-        m_boxes->setNextAnswers({answer});
-        m_boxes->clear();
+        m_editor->boxes.setNextAnswers({answer});
+        m_editor->boxes.clear();
         child<QAbstractButton>("btnTable")->click();
-        const QString document = body->documentHtml().toLower();
-        QCOMPARE(m_boxes->shown().first().text, QString("Would you like your table to have borders?"));
+        const QString document = documentOf(body).toLower();
+        QCOMPARE(m_editor->boxes.shown().first().text, QString("Would you like your table to have borders?"));
         if (border.isEmpty()) {
             QVERIFY(!document.contains("<table"));
             QVERIFY(!child<QWidget>("frmTableButtons")->isVisible());
@@ -220,17 +195,18 @@ private Q_SLOTS:
         QVERIFY(document.contains(border));
         QVERIFY(document.contains("<th>heading a</th>"));
         QVERIFY(child<QWidget>("frmTableButtons")->isVisible());
-        QCOMPARE(m_boxes->shownTexts().last(),
+        QCOMPARE(m_editor->boxes.shownTexts().last(),
                  QString("A new table has been added to the bottom of this page. Use the button bar at the bottom "
                          "to add rows and columns"));
         // The table reaches the body when the editor is left; then rows can be added.
         box("txtFields(3)")->setFocus();
-        QTRY_VERIFY(m_window->session().pages().current().text("Body").toLower().contains(border));
-        body->evaluate(
+        QTRY_VERIFY(m_editor->window->session().pages().current().text("Body").toLower().contains(border));
+        QVERIFY(runScript(
+            body,
             "var cell = document.getElementsByTagName('td')[0]; var r = document.createRange(); "
-            "r.selectNodeContents(cell); getSelection().removeAllRanges(); getSelection().addRange(r); true");
+            "r.selectNodeContents(cell); getSelection().removeAllRanges(); getSelection().addRange(r); true"));
         child<QAbstractButton>("btnFormat(15)")->click();
-        QCOMPARE(m_window->session().pages().current().text("Body").count("<tr", Qt::CaseInsensitive), 4);
+        QCOMPARE(m_editor->window->session().pages().current().text("Body").count("<tr", Qt::CaseInsensitive), 4);
     }
 
     void fullWindowEditor_data()
@@ -243,7 +219,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, save);
         addPages(1);
-        const qint64 page = m_window->session().pages().currentId();
+        const qint64 page = m_editor->window->session().pages().currentId();
         const QString edited = "<P ALIGN=CENTER>Hand <i>made</i>\n<BR></P>";
         bool driven = false;
         QString caption;
@@ -272,21 +248,21 @@ private Q_SLOTS:
         QCOMPARE(tabCaptions, QStringList({"Web View", "HTML view"}));
         QCOMPARE(shownHtml.toLower(), QString("<br>"));
         const QString expected = save ? edited : QString("<BR>");
-        QCOMPARE(stored(m_sitePath, page, "Body"), expected);
-        QCOMPARE(child<QPlainTextEdit>("txtBodyContentHTML")->toPlainText(), expected);
+        QCOMPARE(stored(m_editor->sitePath, page, "Body"), expected);
+        QCOMPARE(child<HiddenFieldWidget>("txtBodyContentHTML")->toPlainText(), expected);
     }
 
     void deletingPages()
     {
         addPages(1);
-        m_boxes->setNextAnswers({Answer::No});
+        m_editor->boxes.setNextAnswers({Answer::No});
         child<QAbstractButton>("cmdDelete")->click();
-        QCOMPARE(pageCount(m_sitePath), 1);
-        QCOMPARE(m_boxes->shown().last().text,
+        QCOMPARE(pageCount(m_editor->sitePath), 1);
+        QCOMPARE(m_editor->boxes.shown().last().text,
                  QString("Are you sure that you want to delete this page?\n\nThere is no undo. Continue with delete?"));
-        QCOMPARE(m_boxes->shown().last().title, QString("Delete this record"));
+        QCOMPARE(m_editor->boxes.shown().last().title, QString("Delete this record"));
         child<QAbstractButton>("cmdDelete")->click();
-        QCOMPARE(pageCount(m_sitePath), 0);
+        QCOMPARE(pageCount(m_editor->sitePath), 0);
         QVERIFY(!child<QWidget>("frmPageContent")->isVisible());
         QVERIFY(child<QWidget>("cmdAdd(1)")->isVisible());
     }
@@ -308,24 +284,20 @@ private Q_SLOTS:
     void updateButtonBuildsAndShowsTheHomePage()
     {
         addPages(2);
-        // Presses while the build lets window events run: a second build and closing are refused.
-        int pressesDuringBuild = 0;
-        bool closeRefused = false;
-        QTimer::singleShot(0, this, [&] {
-            pressesDuringBuild += m_window->session().gOperationRunning ? 1 : 0;
-            child<QAbstractButton>("btnUpdateWeb")->click();
-            closeRefused = !m_window->close();
-        });
-        m_boxes->clear();
-        QSignalSpy menus(m_window, &PageEditorWindow::mainMenusEnabled);
+        m_editor->boxes.clear();
+        QSignalSpy menus(m_editor->window.data(), &PageEditorWindow::mainMenusEnabled);
         child<QAbstractButton>("btnUpdateWeb")->click();
-        QCOMPARE(pressesDuringBuild, 1);
+        // While the build runs a second build is ignored and closing is refused.
+        QVERIFY(m_editor->window->session().gOperationRunning);
+        m_editor->window->ViewSite();
+        QVERIFY(!m_editor->window->close());
+        QCOMPARE(m_editor->boxes.shownTexts(),
+                 QStringList({"Can not close window until operation finished. Click OK"}));
+        QTRY_VERIFY(!m_editor->window->session().gOperationRunning);
         QCOMPARE(menus.size(), 2);
         QCOMPARE(menus.at(0).at(0).toBool(), false);
         QCOMPARE(menus.at(1).at(0).toBool(), true);
         QVERIFY(child<QTimer>("tmrClearProgress")->isActive());
-        QVERIFY(closeRefused);
-        QCOMPARE(m_boxes->shownTexts(), QStringList({"Can not close window until operation finished. Click OK"}));
         QCOMPARE(child<QTabWidget>("tabEditOptions")->currentIndex(), 1);
         auto* browser = child<QWebEngineView>("WebBrowser1");
         QVERIFY(browser->isVisible());
@@ -333,9 +305,9 @@ private Q_SLOTS:
         QVERIFY(browser->url().toString().endsWith("/TempInternetFiles/articles/art-1.htm"));
         QVERIFY(child<QLabel>("lblProgress(0)")->text().startsWith("Done: In "));
         QCOMPARE(child<QLabel>("lblStatus(0)")->text(), QString());
-        QVERIFY(!m_window->session().gSiteChanged);
-        QVERIFY(!m_window->session().gOperationRunning);
-        QVERIFY(!m_window->session().settings().text("Last_Updated").isEmpty());
+        QVERIFY(!m_editor->window->session().gSiteChanged);
+        QVERIFY(!m_editor->window->session().gOperationRunning);
+        QVERIFY(!m_editor->window->session().settings().text("Last_Updated").isEmpty());
 
         // Back from the page shown to its record.
         child<QAbstractButton>("navLast")->click();
@@ -345,6 +317,37 @@ private Q_SLOTS:
         QCOMPARE(box("txtFields(3)")->text(), QString("New Page 1"));
     }
 
+    void editingDuringABuildIsRefused()
+    {
+        addPages(2);
+        auto* navigateBy = child<QComboBox>("cmbFileUnder");
+        navigateBy->setCurrentText("Page Title");
+        const char* const locked[] = {"frmPageContent",
+                                      "cmdAdd(0)",
+                                      "cmdDelete",
+                                      "txtFields(3)",
+                                      "DHTMLBody",
+                                      "cmbFileUnder",
+                                      "btnUpdateWeb",
+                                      "btnEditCurrentPage",
+                                      "btnViewInBrowesr"};
+        child<QAbstractButton>("btnUpdateWeb")->click();
+        QVERIFY(m_editor->window->session().gOperationRunning);
+        for (const char* name : locked)
+            QVERIFY2(!child<QWidget>(name)->isEnabled(), name);
+        m_editor->window->DoSpecialKeys(33);
+        QCOMPARE(child<QLabel>("navCaption")->text(), QString("2"));
+        // A change of the live settings meanwhile does not reach the running build.
+        navigateBy->setCurrentText("Topic/Subject");
+        QTRY_VERIFY(!m_editor->window->session().gOperationRunning);
+        for (const char* name : locked)
+            QVERIFY2(child<QWidget>(name)->isEnabled(), name);
+        const QString site = m_editor->folders.context().TempFolder();
+        QCOMPARE(QDir(site + "articles").entryList({"art-*.htm"}).size(), 2);
+        QCOMPARE(QDir(site + "categories").entryList(QDir::Files), QStringList());
+        QCOMPARE(m_editor->window->session().settings().text("File_Under"), QString("Topic/Subject"));
+    }
+
     void backFromAHighlightPageToTheFirstPageOfItsTopic()
     {
         addPages(3);
@@ -352,10 +355,10 @@ private Q_SLOTS:
         box("txtFields(1)")->setText("Sports");
         child<QAbstractButton>("navFirst")->click();
         child<QAbstractButton>("btnEditCurrentPage")->click();
-        QCOMPARE(m_boxes->shownTexts(), QStringList({"Click 'View Entire Site'"}));
+        QCOMPARE(m_editor->boxes.shownTexts(), QStringList({"Click 'View Entire Site'"}));
 
-        const QString highlight = m_folders->context().TempFolder() + "categories/cat-sports.htm";
-        QDir().mkpath(m_folders->context().TempFolder() + "categories");
+        const QString highlight = m_editor->folders.context().TempFolder() + "categories/cat-sports.htm";
+        QDir().mkpath(m_editor->folders.context().TempFolder() + "categories");
         QFile file(highlight);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("<html><body>Sports</body></html>");
@@ -363,12 +366,13 @@ private Q_SLOTS:
         auto* browser = child<QWebEngineView>("WebBrowser1");
         browser->setUrl(QUrl::fromLocalFile(highlight));
         QTRY_VERIFY(!browser->url().isEmpty());
-        m_boxes->setNextAnswers({Answer::No});
+        m_editor->boxes.setNextAnswers({Answer::No});
         child<QAbstractButton>("btnEditCurrentPage")->click();
         QCOMPARE(box("txtFields(3)")->text(), QString("New Page 1"));
         child<QTabWidget>("tabEditOptions")->setCurrentIndex(1);
         child<QAbstractButton>("btnEditCurrentPage")->click();
-        QVERIFY(m_boxes->shownTexts().last().startsWith("This is a category/sub category highlight page. You can"));
+        QVERIFY(
+            m_editor->boxes.shownTexts().last().startsWith("This is a category/sub category highlight page. You can"));
         QCOMPARE(box("txtFields(3)")->text(), QString("New Page 3"));
         QCOMPARE(child<QTabWidget>("tabEditOptions")->currentIndex(), 0);
     }
@@ -390,57 +394,34 @@ private Q_SLOTS:
         QFETCH(QSize, shownSize);
         QFETCH(bool, tip);
         addPages(1);
-        const QString chosen = m_folders->dir.filePath(fileName);
+        const QString chosen = m_editor->folders.dir.filePath(fileName);
         QImage picture(pictureSize, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
         QVERIFY(picture.save(chosen));
         FileDialogScript files;
         files.setNextFileNames({chosen});
-        m_boxes->clear();
+        m_editor->boxes.clear();
         child<QAbstractButton>("btnSelectPageImage")->click();
-        const QString copy = m_folders->context().LocalImagesFolder() + QString(fileName).replace(' ', '-');
+        const QString copy = m_editor->folders.context().LocalImagesFolder() + QString(fileName).replace(' ', '-');
         QCOMPARE(files.requests().first().filter,
                  QString("Graphics files (gif, jpg, jpeg, bmp)|*.gif;*.jpg;*.jpeg;*.bmp"));
         QCOMPARE(box("txtFields(6)")->text(), copy);
         QVERIFY(QFile::exists(copy));
-        QCOMPARE(m_window->session().pages().current().text("Image"), copy);
+        QCOMPARE(m_editor->window->session().pages().current().text("Image"), copy);
         QCOMPARE(child<QLabel>("imgImage")->size(), shownSize);
         QVERIFY(!child<QLabel>("imgImage")->isHidden());
-        QCOMPARE(!m_boxes->shown().isEmpty(), tip);
+        QCOMPARE(!m_editor->boxes.shown().isEmpty(), tip);
         if (tip)
-            QCOMPARE(m_boxes->shown().first().title, QString("Web Site Tip"));
+            QCOMPARE(m_editor->boxes.shown().first().title, QString("Web Site Tip"));
     }
 
 private:
-    void openEditor()
-    {
-        auto session = SiteSession::load(m_sitePath, m_runState);
-        QVERIFY(session);
-        m_window = new PageEditorWindow(std::move(*session), 0, m_folders->context(), m_runState);
-        m_window->resize(1000, 700);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    }
-    void addPages(int count)
-    {
-        openEditor();
-        for (int i = 0; i < count; ++i)
-            child<QAbstractButton>("cmdAdd(0)")->click();
-    }
-    template <typename T> T* child(const char* name)
-    {
-        auto* widget = m_window->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
-    QLineEdit* box(const char* name) { return child<QLineEdit>(name); }
+    void openEditor() { m_editor->openEditor(); }
+    void addPages(int count) { m_editor->addPages(count); }
+    template <typename T> T* child(const char* name) { return m_editor->child<T>(name); }
+    QLineEdit* box(const char* name) { return m_editor->box(name); }
 
-    std::optional<test::ProgramFolders> m_folders;
-    std::optional<MessageBoxScript> m_boxes;
-    RunState m_runState;
-    QString m_sitePath;
-    PageEditorWindow* m_window = nullptr;
+    std::optional<EditorFixture> m_editor;
 };
 
 QTEST_MAIN(TestPageEditor)

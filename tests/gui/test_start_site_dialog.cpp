@@ -146,6 +146,27 @@ private Q_SLOTS:
         QVERIFY(dialog() && dialog()->isVisible());
     }
 
+    void changingFolderForgetsTheChosenFile()
+    {
+        auto* list = dialog()->findChild<QListView*>("fileList");
+        QTRY_COMPARE(listedFiles(*dialog()), QStringList({"club.zbs"}));
+        list->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()));
+        const QString empty = m_folders->dir.filePath("empty");
+        QDir().mkpath(empty);
+        auto* tree = dialog()->findChild<QTreeView*>("folderTree");
+        auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+        QTRY_VERIFY(folders->index(empty).isValid());
+        tree->setCurrentIndex(folders->index(empty));
+        QCOMPARE(dialog()->currentFolder(), empty);
+        button("openButton")->click();
+        QVERIFY(!m_app->documentWindow());
+        QVERIFY(dialog() && dialog()->isVisible());
+        // Nor does Ctrl then U convert it.
+        QTest::keyClick(list, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_U, Qt::ControlModifier);
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
     void openFromTheRecentSitesTab()
     {
         const QString other = test::copyTemplate(m_folders->webSites(), "other.zbs");

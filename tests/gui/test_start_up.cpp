@@ -1,4 +1,5 @@
 #include "editor/page_editor_window.h"
+#include "editor/rich_text_widget.h"
 #include "editor/splash_window.h"
 #include "editor/zembra_application.h"
 #include "gui_fixture.h"
@@ -7,6 +8,7 @@
 #include "support/file_dialogs.h"
 #include "support/message_box_sink.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 using namespace zembra;
@@ -160,6 +163,31 @@ private Q_SLOTS:
         QCOMPARE(*RecentSites(m_folders->configPath()), QStringList({second, first}));
     }
 
+    void anotherSiteOpenedWhileTheEditorWaitsOpensAfterIt()
+    {
+        const QString first = test::copyTemplate(m_folders->webSites(), "first.zbs");
+        const QString second = test::copyTemplate(m_folders->webSites(), "second.zbs");
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        QVERIFY(app.openSite(first));
+        PageEditorWindow* editor = app.documentWindow();
+        for (int i = 0; i < 2; ++i)
+            editor->findChild<QAbstractButton*>("cmdAdd(0)")->click();
+        const qint64 page = editor->session().pages().currentId();
+        auto* body = editor->findChild<RichTextWidget*>("DHTMLBody");
+        QVERIFY(body->evaluate("document.body.innerHTML = 'Kept'; window.zbrDirty = true; true"));
+        // The start dialog's Open, pressed while the page move waits for the editors.
+        bool opened = true;
+        QTimer::singleShot(0, &app, [&] { opened = app.openSite(second); });
+        editor->DoSpecialKeys(33);
+        QVERIFY(!opened);
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("second.zbs - Zembra Site"));
+        QTRY_COMPARE(app.mainWindow().documentArea()->subWindowList().size(), 1);
+        auto site = Database::open(first, FileKind::SiteFile);
+        QCOMPARE(site->selectFirst("SELECT Body FROM Articles WHERE ArtID = ?", {page}).value()->text("Body"),
+                 QString("Kept"));
+    }
+
     void aSiteThatCannotBeOpenedLeavesTheOpenOne()
     {
         const QString first = test::copyTemplate(m_folders->webSites(), "first.zbs");
@@ -175,6 +203,29 @@ private Q_SLOTS:
         QCOMPARE(m_boxes->shown().size(), 1);
         QCOMPARE(app.documentWindow()->windowTitle(), QString("first.zbs - Zembra Site"));
         QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOn);
+    }
+
+    void aSiteThatCannotBeSavedCanBeLeft()
+    {
+        const QString first = test::copyTemplate(m_folders->webSites(), "first.zbs");
+        const QString second = test::copyTemplate(m_folders->webSites(), "second.zbs");
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        QVERIFY(app.openSite(first));
+        app.documentWindow()->session().settings().setValue("Site_Name", "Unsaved");
+        // SQLite cannot create its journal beside the file: every change fails, reading works.
+        QVERIFY(QFile::link("/nonexistent-folder/journal", first + "-journal"));
+        m_boxes->setNextAnswers({Answer::Cancel});
+        QVERIFY(!app.openSite(second));
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("first.zbs - Zembra Site"));
+        QVERIFY(!app.mainWindow().close());
+        // Not retried, no copy, closed without saving.
+        m_boxes->setNextAnswers({Answer::No, Answer::No, Answer::Yes});
+        QVERIFY(app.openSite(second));
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("second.zbs - Zembra Site"));
+        auto site = Database::open(first, FileKind::SiteFile);
+        QVERIFY(site->select("SELECT Site_Name FROM Options")->front().text("Site_Name") != "Unsaved");
+        QVERIFY(m_endings->codes.isEmpty());
     }
 
     void closingTheDocumentDisablesTheSiteMenus()
