@@ -220,10 +220,9 @@ QString MergeOtherValues(const QString& oldText, const QString& templateText)
     for (int i = 0; i < items; ++i) {
         const QString item = GetField(templateText, QStringLiteral(" "), i);
         const QString key = GetField(item, QStringLiteral("="), 0);
-        if (key.isEmpty())
+        if (key.isEmpty() || HasKey(result, key))
             continue;
-        const QString value = GetKeyValue(result, key, GetField(item, QStringLiteral("="), 1));
-        result = SetKeyValue(result, key, value);
+        result = SetKeyValue(result, key, GetField(item, QStringLiteral("="), 1));
     }
     return result;
 }
