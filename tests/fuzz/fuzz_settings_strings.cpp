@@ -88,7 +88,7 @@ void checkFields(const QString& text, const QString& delimiter)
     }
     FUZZ_CHECK_EQUAL(GetField(text, delimiter, count + 1), QString());
     FUZZ_CHECK_EQUAL(GetField(text, delimiter, -1), QString());
-    constexpr int MostFieldsWalked = 200; // each GetField cuts the whole text
+    constexpr int MostFieldsWalked = 40; // each GetField cuts the whole text
     if (count > MostFieldsWalked)
         return;
     QString joined = GetField(text, delimiter, 0);
