@@ -65,8 +65,8 @@ void checkSetKeyValue(const QString& text, const QString& key, const QString& va
                          text.left(item.start) + key + QLatin1Char('=') + value + separator + text.mid(item.restStart));
     }
     // A plain value reads back as written. Not promised for a key holding "=" (its item can
-    // then be found elsewhere), nor where a closing quote was followed by more than a blank
-    // (the new value then runs on into that text).
+    // then be found elsewhere), nor where an old value's closing quote was followed by
+    // something other than a blank (the new value then runs on into that text).
     const bool plainValue =
         !value.isEmpty() && !value.contains(QLatin1Char(' ')) && !value.startsWith(QLatin1Char('"'));
     const bool plainKey = !key.contains(QLatin1Char('='));
