@@ -13,3 +13,16 @@ target_compile_definitions(zembra_common INTERFACE
     QT_NO_CONTEXTLESS_CONNECT
     QT_USE_QSTRINGBUILDER
     QT_NO_KEYWORDS)
+
+# Sanitized builds stop at the first report of either sanitizer; frame pointers keep the
+# reported stacks whole. They are compiled at -O1 with line tables only (-g1), which the
+# sanitizers need for their reports and which builds about twice as fast as -O2 -g.
+if(ZEMBRA_SANITIZE)
+    target_compile_options(zembra_common INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g1)
+    target_link_options(zembra_common INTERFACE -fsanitize=address,undefined)
+endif()
+# Fuzzing builds (clang) give libFuzzer the coverage of every product source.
+if(ZEMBRA_FUZZ)
+    target_compile_options(zembra_common INTERFACE -fsanitize=fuzzer-no-link)
+endif()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Zembra needs to build, run and test, when any is missing.
+# With --fuzz also clang and its libFuzzer and sanitizer runtimes, for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,9 @@ packages=(
     qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
     libcurl4-openssl-dev python3-pyftpdlib python3-openssl
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

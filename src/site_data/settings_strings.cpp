@@ -56,6 +56,11 @@ QString GetKeyValue(const QString& text, const QString& key, const QString& defa
     return valueAt(text, key + QLatin1Char('='), defaultValue);
 }
 
+bool HasKey(const QString& text, const QString& key)
+{
+    return findValue(text, key + QLatin1Char('=')).itemStart >= 0;
+}
+
 QString GetStyleValue(const QString& text, const QString& key, const QString& defaultValue)
 {
     return valueAt(text, key, defaultValue);
@@ -91,7 +96,13 @@ int CountOf(const QString& text, const QString& delimiter)
 {
     if (delimiter.isEmpty())
         return 0;
-    return int(text.count(delimiter, Qt::CaseInsensitive));
+    // The places GetField cuts at: found from the left, none overlapping the one before
+    // (QString::count would also count "aa" twice in "aaa").
+    int count = 0;
+    for (qsizetype at = text.indexOf(delimiter, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(delimiter, at + delimiter.size(), Qt::CaseInsensitive))
+        ++count;
+    return count;
 }
 
 QString StyleToSizeAttributes(const QString& attributes)

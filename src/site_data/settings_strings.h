@@ -10,6 +10,9 @@ namespace zembra {
 
 QString GetKeyValue(const QString& text, const QString& key, const QString& defaultValue = QString());
 
+// Whether the text holds an item for the key, that is whether GetKeyValue finds one.
+bool HasKey(const QString& text, const QString& key);
+
 // Replaces, removes (empty value) or adds (in front, followed by a blank) the key's item.
 // The value is written exactly as passed: a caller that wants quotes passes them.
 QString SetKeyValue(const QString& text, const QString& key, const QString& value);
@@ -17,7 +20,8 @@ QString SetKeyValue(const QString& text, const QString& key, const QString& valu
 // The n-th field, counted from 0, of the text cut at the delimiter; "" past the last one.
 QString GetField(const QString& text, const QString& delimiter, int n);
 
-// How often the delimiter occurs in the text.
+// How often the delimiter occurs in the text, counted where GetField cuts: from the left,
+// without overlaps. Fields 0 to CountOf are all the fields there are.
 int CountOf(const QString& text, const QString& delimiter);
 
 // As GetKeyValue, but the key is searched exactly as passed ("WIDTH: ") with no "=" added.

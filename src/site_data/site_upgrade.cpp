@@ -335,14 +335,15 @@ QString UpgradeBackupPath(const QString& path, int oldVersion)
 QString MergeOtherValues(const QString& oldText, const QString& templateText)
 {
     QString result = oldText;
-    const int items = CountOf(templateText, QStringLiteral(" "));
-    for (int i = 0; i < items; ++i) {
-        const QString item = GetField(templateText, QStringLiteral(" "), i);
+    // The template's items are its fields cut at blanks, but for the text after the last
+    // blank; cut once, as GetField would cut them one by one.
+    const QStringList items = templateText.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+        const QString& item = items.at(i);
         const QString key = GetField(item, QStringLiteral("="), 0);
-        if (key.isEmpty())
+        if (key.isEmpty() || HasKey(result, key))
             continue;
-        const QString value = GetKeyValue(result, key, GetField(item, QStringLiteral("="), 1));
-        result = SetKeyValue(result, key, value);
+        result = SetKeyValue(result, key, GetField(item, QStringLiteral("="), 1));
     }
     return result;
 }

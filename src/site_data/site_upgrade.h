@@ -23,7 +23,9 @@ Result<int> SiteFileVersion(const Database& site);
 // "_", the old version, ".zbs".
 QString UpgradeBackupPath(const QString& path, int oldVersion);
 
-// Every key of the old text keeps its value; every key only the template has is added.
+// Every key of the old text keeps its value; every key only the template has is added in
+// front with the template's value. Items already there are left exactly as they are: read
+// and written back, a quoted value would lose its quotes and then be cut at its first blank.
 QString MergeOtherValues(const QString& oldText, const QString& templateText);
 
 // Copies the rows of a source statement into a target table in one transaction, field by

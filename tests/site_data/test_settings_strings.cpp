@@ -126,6 +126,9 @@ private Q_SLOTS:
         QCOMPARE(GetField("120PX;", "px", 0), QString("120"));
         QCOMPARE(CountOf("a=1 b=2 ", " "), 2);
         QCOMPARE(CountOf("", " "), 0);
+        // CountOf counts the places GetField cuts at, so fields 0 to CountOf are all there are.
+        QCOMPARE(CountOf("aaaaa", "AA"), 2);
+        QCOMPARE(GetField("aaaaa", "AA", 2), QString("a"));
     }
 
     void styleValues()

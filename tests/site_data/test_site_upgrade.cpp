@@ -1,5 +1,6 @@
 #include "common/site_fixture.h"
 #include "site_data/recent_sites.h"
+#include "site_data/settings_strings.h"
 #include "site_data/site_upgrade.h"
 
 #include <QDir>
@@ -97,6 +98,16 @@ private Q_SLOTS:
                  QString("chkAddTollwickAdvert=1 txtLinkColor=red Last_Tab_No=2 "));
         QCOMPARE(MergeOtherValues("", "a=1 "), QString("a=1 "));
         QCOMPARE(MergeOtherValues("a=1 ", ""), QString("a=1 "));
+    }
+
+    void mergeLeavesOldItemsAsTheyAre()
+    {
+        // A text box's value is stored in quotes; read back and written without them it
+        // would be cut at its first blank.
+        const QString old = "txtCategoryHeading=\"Our Topics\" TXTLINKCOLOR=red";
+        const QString merged = MergeOtherValues(old, "txtCategoryHeading=x txtLinkColor=BLUE ");
+        QCOMPARE(merged, old);
+        QCOMPARE(GetKeyValue(merged, "txtCategoryHeading"), QString("Our Topics"));
     }
 
     void convertsAnOlderSiteKeepingItsData()
