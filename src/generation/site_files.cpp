@@ -107,17 +107,27 @@ Result<HighlightFileNames> HighlightFileNames::read(const Database& site)
     auto rows = site.select(QStringLiteral("SELECT Category, Section FROM Pages_Section"));
     if (!rows)
         return rows.failure();
+    QList<std::pair<QVariant, QVariant>> pairs;
+    for (const Row& row : *rows)
+        pairs.append({row.value(QStringLiteral("Category")), row.value(QStringLiteral("Section"))});
+    return of(pairs);
+}
+
+HighlightFileNames HighlightFileNames::of(const QList<std::pair<QVariant, QVariant>>& topicsAndSubjects)
+{
     std::vector<Claim> topics;
     std::vector<Claim> subjects;
     QSet<QString> seenTopics;
-    for (const Row& row : *rows) {
-        const QVariant topic = row.value(QStringLiteral("Category"));
-        const QVariant subject = row.value(QStringLiteral("Section"));
+    QSet<QString> seenSubjects;
+    for (const auto& [topic, subject] : topicsAndSubjects) {
         if (!seenTopics.contains(keyOf(topic))) {
             seenTopics.insert(keyOf(topic));
             topics.push_back({keyOf(topic), highlightNamePart(plainText(topic))});
         }
-        subjects.push_back({subjectKey(topic, subject), highlightNamePart(plainText(subject))});
+        if (!seenSubjects.contains(subjectKey(topic, subject))) {
+            seenSubjects.insert(subjectKey(topic, subject));
+            subjects.push_back({subjectKey(topic, subject), highlightNamePart(plainText(subject))});
+        }
     }
     HighlightFileNames names;
     names.m_topics = assignParts(std::move(topics));

@@ -3,7 +3,10 @@
 #include "site_data/database.h"
 #include "support/paths.h"
 
+#include <utility>
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -41,6 +44,8 @@ class HighlightFileNames
 public:
     // Every Topic and Subject of the published pages.
     static Result<HighlightFileNames> read(const Database& site);
+    // The files of the given Topic and Subject pairs (a Null QVariant is a Null name).
+    static HighlightFileNames of(const QList<std::pair<QVariant, QVariant>>& topicsAndSubjects);
 
     // The file of a Topic (or Topic and Subject); a name the site does not hold gets its
     // plain name. A Null name is its own Topic or Subject.

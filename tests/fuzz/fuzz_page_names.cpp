@@ -5,6 +5,7 @@
 
 #include "fuzz_target.h"
 #include "generation/site_files.h"
+#include "site_data/site_names.h"
 #include "support/text.h"
 
 using namespace zembra;
@@ -39,15 +40,61 @@ void checkSafeChars(const QString& name)
     FUZZ_CHECK_EQUAL(Safe_Chars(safe), safe);
 }
 
-// A page file name: folder, "/", prefix, the name made safe and lower-cased, ".htm".
+// A highlight name part: the name made safe and lower-cased, with no character that makes a
+// folder or a query of it, short enough for a file name; a long name is cut and coded.
+void checkNamePart(const QString& part, const QString& name)
+{
+    FUZZ_CHECK(part.size() <= 120 + 9); // a coded name, and the code of a shared name
+    for (const QChar c : part) {
+        FUZZ_CHECK(isSafeCharacter(c));
+        FUZZ_CHECK(c != u'/' && c != u'\\' && c != u'?');
+    }
+    FUZZ_CHECK(part.startsWith(highlightNamePart(name)));
+    if (name.size() <= 120) {
+        QString expected = Safe_Chars(name).toLower();
+        for (QChar& c : expected) {
+            if (c == u'/' || c == u'\\' || c == u'?')
+                c = u'-';
+        }
+        FUZZ_CHECK_EQUAL(highlightNamePart(name), expected);
+    }
+}
+
+// A page file name: folder, "/", prefix, the name part, ".htm".
 void checkPageFileName(const QString& fileName, const QString& folder, const QString& prefix, const QString& name)
 {
     const QString start = folder + QLatin1Char('/') + prefix;
     const QString end = QStringLiteral(".htm");
     FUZZ_CHECK(fileName.startsWith(start));
     FUZZ_CHECK(fileName.endsWith(end));
-    const QString namePart = fileName.mid(start.size(), fileName.size() - start.size() - end.size());
-    FUZZ_CHECK_EQUAL(namePart, Safe_Chars(name).toLower());
+    checkNamePart(fileName.mid(start.size(), fileName.size() - start.size() - end.size()), name);
+}
+
+// The names of one site, each a Topic with a Subject of the same name under it and under the
+// first Topic: every Topic and every Topic/Subject pair that compares apart gets a file of
+// its own, and the same name asked again gets the same file.
+void checkSiteFileNames(const QStringList& names)
+{
+    QList<std::pair<QVariant, QVariant>> pairs;
+    for (const QString& name : names) {
+        pairs.append({name, name});
+        pairs.append({names.front(), name});
+    }
+    const HighlightFileNames files = HighlightFileNames::of(pairs);
+    QHash<QString, QString> topicByFile;
+    QHash<QString, QString> pairByFile;
+    for (const auto& [topic, subject] : pairs) {
+        const QString topicKey = siteNameKey(topic.toString());
+        const QString pairKey = topicKey + QChar(0) + siteNameKey(subject.toString());
+        const QString topicFile = files.topicFile(topic);
+        const QString subjectFile = files.subjectFile(topic, subject);
+        checkPageFileName(topicFile, TopicsFolderName, QStringLiteral("cat-"), topic.toString());
+        checkPageFileName(subjectFile, SubjectsFolderName, QStringLiteral("sect-"), subject.toString());
+        FUZZ_CHECK_EQUAL(topicByFile.value(topicFile, topicKey), topicKey);
+        FUZZ_CHECK_EQUAL(pairByFile.value(subjectFile, pairKey), pairKey);
+        topicByFile.insert(topicFile, topicKey);
+        pairByFile.insert(subjectFile, pairKey);
+    }
 }
 
 void checkArticleFileName(const QString& name)
@@ -65,12 +112,15 @@ void checkArticleFileName(const QString& name)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::FuzzInput input(data, size);
+    QStringList names;
     do {
         const QString name = input.text();
         checkSafeChars(name);
         checkPageFileName(TopicFileName(name), TopicsFolderName, QStringLiteral("cat-"), name);
         checkPageFileName(SubjectFileName(name), SubjectsFolderName, QStringLiteral("sect-"), name);
         checkArticleFileName(name);
+        names.append(name);
     } while (!input.atEnd());
+    checkSiteFileNames(names);
     return 0;
 }
