@@ -19,13 +19,17 @@ constexpr int PageDownKey = 34;
 
 } // namespace
 
-Result<std::optional<qint64>> resolveHomePage(const Database& site, qint64 stored)
+namespace {
+
+// The page when the statement finds it by its number, otherwise the first published page
+// (firstpage); nothing when no page is published.
+Result<std::optional<qint64>> thisPageOrFirstPublished(const Database& site, const QString& findPage, qint64 artId)
 {
-    auto page = site.selectFirst(QStringLiteral("select ArtID from articles where artID = ?"), {stored});
+    auto page = site.selectFirst(findPage, {artId});
     if (!page)
         return page.failure();
     if (page->has_value())
-        return std::optional<qint64>(stored);
+        return std::optional<qint64>(artId);
     auto first = site.selectFirst(QStringLiteral("select * from firstpage"));
     if (!first)
         return first.failure();
@@ -34,20 +38,17 @@ Result<std::optional<qint64>> resolveHomePage(const Database& site, qint64 store
     return std::optional<qint64>((*first)->number(QStringLiteral("minofartid")));
 }
 
+} // namespace
+
+Result<std::optional<qint64>> resolveHomePage(const Database& site, qint64 stored)
+{
+    return thisPageOrFirstPublished(site, QStringLiteral("select ArtID from articles where artID = ?"), stored);
+}
+
 Result<std::optional<qint64>> publishedPageFor(const Database& site, qint64 home)
 {
-    auto page =
-        site.selectFirst(QStringLiteral("select ArtID from articles where artID = ? and Show_Page <> 0"), {home});
-    if (!page)
-        return page.failure();
-    if (page->has_value())
-        return std::optional<qint64>(home);
-    auto first = site.selectFirst(QStringLiteral("select * from firstpage"));
-    if (!first)
-        return first.failure();
-    if (!first->has_value() || (*first)->isNull(QStringLiteral("minofartid")))
-        return std::optional<qint64>();
-    return std::optional<qint64>((*first)->number(QStringLiteral("minofartid")));
+    return thisPageOrFirstPublished(
+        site, QStringLiteral("select ArtID from articles where artID = ? and Show_Page <> 0"), home);
 }
 
 Result<std::unique_ptr<SiteSession>> SiteSession::load(const QString& sitePath, RunState& runState)
