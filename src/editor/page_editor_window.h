@@ -1,10 +1,10 @@
 #pragma once
 
 #include "editor/rich_text_widget.h"
+#include "gui_support/message_box_sink.h"
 #include "site_data/program_context.h"
 #include "site_data/run_state.h"
 #include "site_data/site_session.h"
-#include "support/message_box_sink.h"
 #include "support/progress.h"
 
 #include <deque>
@@ -94,7 +94,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Building the controls (page_editor_layout.cpp).
+    // Building the controls (page_editor_window_layout.cpp).
     void buildWindow();
     QWidget* buildPageContentTab();
     QWidget* buildPageArea();
@@ -145,7 +145,7 @@ private:
     void showAlignmentSketch();
     void selectPageImage();
 
-    // View Site tab (page_editor_site_view.cpp).
+    // View Site tab (page_editor_window_site_view.cpp).
     void setProgressText(const QString& text);
     void setStatusLabels(const QString& text);
     void clearProgress();

@@ -1,10 +1,10 @@
 // The controls of the page editor and their arrangement. Qt layouts carry the sizing rules:
 // the editors and the browser take the room the window gives, and the body editor shrinks
 // when the table bar shows.
-#include "editor/editor_icons.h"
 #include "editor/format_bar_widget.h"
 #include "editor/hidden_field_widget.h"
 #include "editor/page_editor_window.h"
+#include "gui_support/editor_icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +50,7 @@ QToolButton* actionButton(QWidget* parent, const QString& name, const QString& t
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(tip);
-    button->setIcon(EditorIconOf(icon));
+    button->setIcon(editorIconOf(icon));
     button->setIconSize(QSize(20, 20));
     return button;
 }
@@ -200,7 +200,7 @@ QWidget* PageEditorWindow::buildSummaryTab()
     for (int i = 0; i < 3; ++i) {
         m_alignSketches[i] = new QLabel(m_frmIntro);
         m_alignSketches[i]->setObjectName(QLatin1String(sketchNames[i]));
-        m_alignSketches[i]->setPixmap(AlignmentSketch(i));
+        m_alignSketches[i]->setPixmap(alignmentSketch(i));
         m_alignSketches[i]->hide();
         alignRow->addWidget(m_alignSketches[i]);
     }
@@ -234,7 +234,7 @@ QWidget* PageEditorWindow::buildSummaryTab()
     auto* paraEdit = new QToolButton(m_frmIntro);
     paraEdit->setObjectName(QStringLiteral("btnAdvancedEdit(0)"));
     paraEdit->setToolTip(QStringLiteral("Add extra format to the text, add links or images"));
-    paraEdit->setIcon(EditorIconOf(EditorIcon::EditFullWindow));
+    paraEdit->setIcon(editorIconOf(EditorIcon::EditFullWindow));
     connect(paraEdit, &QToolButton::clicked, this, [this] { AdvancedEdit(false); });
     paraRow->addWidget(paraEdit);
     grid->addLayout(paraRow, 4, 0, 1, 2);
