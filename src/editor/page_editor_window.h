@@ -145,7 +145,7 @@ private:
     void showAlignmentSketch();
     void selectPageImage();
 
-    // View Site tab (page_editor_site_view.cpp).
+    // View Site tab (page_editor_window_site_view.cpp).
     void setProgressText(const QString& text);
     void setStatusLabels(const QString& text);
     void clearProgress();
