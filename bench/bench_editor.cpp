@@ -5,7 +5,7 @@
 #include "bench_sites.h"
 #include "common/site_fixture.h"
 #include "editor/page_editor_window.h"
-#include "support/message_box_sink.h"
+#include "gui_support/message_box_sink.h"
 
 #include <algorithm>
 #include <cstdio>

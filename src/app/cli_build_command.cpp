@@ -89,7 +89,7 @@ int buildSite(const QStringList& arguments, Console console)
             console.err << "The folder " << output << " could not be created.\n";
             return 1;
         }
-        context.setTempFolder(WithSlash(output));
+        context.setTempFolder(withSlash(output));
     }
     RunState runState;
     BuildMessages messages(console.err, parsed->upgrade);

@@ -88,7 +88,7 @@ int publishSite(const QStringList& arguments, Console console, QTextStream& inpu
         return 1;
     SiteSession& session = *opened.session;
 
-    LoginEntry entry = LoginDefaults(session);
+    LoginEntry entry = loginDefaults(session);
     if (!parsed->user.isEmpty())
         entry.user = parsed->user;
     if (parsed->passwordFromInput)
@@ -98,7 +98,7 @@ int publishSite(const QStringList& arguments, Console console, QTextStream& inpu
         console.err << "zembra-cli publish: the site has no FTP user name; give one with --user\n";
         return 2;
     }
-    if (auto accepted = AcceptLogin(session, context, entry); !accepted) {
+    if (auto accepted = acceptLogin(session, context, entry); !accepted) {
         console.err << accepted.error() << '\n';
         return 1;
     }

@@ -1,4 +1,4 @@
-#include "editor/zembra_application.h"
+#include "app/zembra_application.h"
 #include "support/program_names.h"
 
 #include <QApplication>

@@ -24,7 +24,7 @@ QString nameAfterDash(const QString& fileName, const QString& stops)
 
 } // namespace
 
-BrowserPage BrowserPageOf(const QString& address)
+BrowserPage browserPageOf(const QString& address)
 {
     QString path = address;
     if (const QUrl url(address); url.isLocalFile())
@@ -53,7 +53,7 @@ BrowserPage BrowserPageOf(const QString& address)
     return page;
 }
 
-Result<bool> MoveToFirstPageFiledUnder(SiteSession& session, bool byTopic, const QString& prefix)
+Result<bool> moveToFirstPageFiledUnder(SiteSession& session, bool byTopic, const QString& prefix)
 {
     const QString field = byTopic ? QStringLiteral("Category") : QStringLiteral("Section");
     auto rows = session.database().select(QStringLiteral("select ArtID, \"%1\" from articles").arg(field));

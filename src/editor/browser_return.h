@@ -24,10 +24,10 @@ struct BrowserPage
 // Reads the folder and file name at the end of an address: an article page gives its ArtID,
 // a highlight page the text after its first "-" up to the next "-" or ".". Only the last two
 // parts of the address count, so the working folder's own name never changes the answer.
-BrowserPage BrowserPageOf(const QString& address);
+BrowserPage browserPageOf(const QString& address);
 
 // Makes current the first page (in the editor's order) whose Topic (or Subject) begins with
 // the prefix, compared without regard to case. Gives whether such a page was found.
-Result<bool> MoveToFirstPageFiledUnder(SiteSession& session, bool byTopic, const QString& prefix);
+Result<bool> moveToFirstPageFiledUnder(SiteSession& session, bool byTopic, const QString& prefix);
 
 } // namespace zembra

@@ -6,7 +6,7 @@
 
 namespace zembra {
 
-QString EditorDocumentHtml(const SiteSettings& settings,
+QString editorDocumentHtml(const SiteSettings& settings,
                            const QString& tempFolder,
                            MessageSink& messages,
                            const QString& fieldText,
@@ -19,12 +19,12 @@ QString EditorDocumentHtml(const SiteSettings& settings,
     return html;
 }
 
-QString EditorFieldText(const QString& documentHtml)
+QString editorFieldText(const QString& documentHtml)
 {
     return Inner_HTML(QStringLiteral("body"), documentHtml);
 }
 
-QString TableTemplateHtml(bool borders)
+QString tableTemplateHtml(bool borders)
 {
     return QStringLiteral("<TABLE WIDTH=370 CELLPADDING=2 CELLSPACING=0 ") +
            (borders ? QStringLiteral(" BORDER=1 ") : QStringLiteral(" BORDER=0 ")) +

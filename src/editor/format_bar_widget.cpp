@@ -1,6 +1,6 @@
 #include "editor/format_bar_widget.h"
 
-#include "editor/editor_icons.h"
+#include "gui_support/editor_icons.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -101,7 +101,7 @@ FormatBarWidget::FormatBarWidget(Variant variant, QWidget* parent) : QWidget(par
     }
     if (!full) {
         QToolButton* table = makeButton(this, QStringLiteral("btnTable"), QStringLiteral("Insert a table"));
-        table->setIcon(EditorIconOf(EditorIcon::Table));
+        table->setIcon(editorIconOf(EditorIcon::Table));
         layout->addWidget(table);
         connect(table, &QToolButton::clicked, this, &FormatBarWidget::tableRequested);
     }
@@ -111,7 +111,7 @@ FormatBarWidget::FormatBarWidget(Variant variant, QWidget* parent) : QWidget(par
 QToolButton* FormatBarWidget::addButton(int index, const QString& tip, EditCommand command)
 {
     QToolButton* button = makeButton(this, formatName(index), tip);
-    button->setIcon(EditorIconOf(iconFor(command)));
+    button->setIcon(editorIconOf(iconFor(command)));
     layout()->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this, command] { Q_EMIT commandRequested(command); });
     return button;
@@ -133,7 +133,7 @@ TableBarWidget::TableBarWidget(QWidget* parent) : QGroupBox(QStringLiteral("Tabl
                                Entry{16, QStringLiteral("Insert Column into Table"), EditCommand::InsertColumn},
                                Entry{18, QStringLiteral("Delete Column"), EditCommand::DeleteColumns}}) {
         QToolButton* button = makeButton(this, formatName(entry.index), entry.tip);
-        button->setIcon(EditorIconOf(iconFor(entry.command)));
+        button->setIcon(editorIconOf(iconFor(entry.command)));
         layout->addWidget(button);
         const EditCommand command = entry.command;
         connect(button, &QToolButton::clicked, this, [this, command] { Q_EMIT commandRequested(command); });

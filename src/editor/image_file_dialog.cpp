@@ -1,7 +1,7 @@
 #include "editor/image_file_dialog.h"
 
 #include "editor/page_picture.h"
-#include "support/file_dialogs.h"
+#include "gui_support/file_dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +20,7 @@ QString Select_Image_File(QWidget* parent,
         parent, prompt, QString(), QStringLiteral("Graphics files (gif, jpg, jpeg, bmp)|*.gif;*.jpg;*.jpeg;*.bmp"));
     if (chosen.isEmpty())
         return QString();
-    const QString copy = CopyPictureIntoLocalImages(localImagesFolder, chosen);
+    const QString copy = copyPictureIntoLocalImages(localImagesFolder, chosen);
     if (target)
         target->setText(copy);
     if (picture) {
@@ -29,8 +29,8 @@ QString Select_Image_File(QWidget* parent,
             picture->setVisible(true);
         }
     }
-    if (IsBmpPicture(copy))
-        messages.inform(BmpPictureTip(), QStringLiteral("Web Site Tip"), MessageIcon::Information);
+    if (isBmpPicture(copy))
+        messages.inform(bmpPictureTip(), QStringLiteral("Web Site Tip"), MessageIcon::Information);
     return copy;
 }
 

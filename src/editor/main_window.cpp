@@ -82,7 +82,7 @@ void ZBRWindow::setMenuState(bool siteOpen, bool operationRunning)
 
 void ZBRWindow::showNotAvailable(const QString& caption)
 {
-    m_messages.inform(NotAvailableText(caption), ProgramTitle, MessageIcon::Information);
+    m_messages.inform(notAvailableText(caption), ProgramTitle, MessageIcon::Information);
 }
 
 bool ZBRWindow::closeDocuments()
@@ -99,7 +99,7 @@ void ZBRWindow::closeEvent(QCloseEvent* event)
     }
     traceEnd(QStringLiteral("EXIT Program, MDIForm_Unload, Form Module"));
     event->accept();
-    EndProgram(0);
+    endProgram(0);
 }
 
 void ZBRWindow::connectCommands()
@@ -148,7 +148,7 @@ void ZBRWindow::handleAbout()
 void ZBRWindow::handleExit()
 {
     traceEnd(QStringLiteral("EXIT program, mnuExit, Menu Command, ZBRWindow, Form Module"));
-    EndProgram(0);
+    endProgram(0);
 }
 
 } // namespace zembra

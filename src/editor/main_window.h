@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/message_box_sink.h"
+#include "gui_support/message_box_sink.h"
 
 #include <memory>
 

@@ -6,8 +6,9 @@
 #include "editor/hidden_field_widget.h"
 #include "editor/image_file_dialog.h"
 #include "editor/web_edit_dialog.h"
-#include "support/file_dialogs.h"
-#include "support/open_document.h"
+#include "gui_support/file_dialogs.h"
+#include "gui_support/open_document.h"
+#include "ordering/order_numbers.h"
 #include "support/paths.h"
 #include "support/program_names.h"
 #include "support/trace.h"
@@ -117,7 +118,7 @@ void PageEditorWindow::connectControls()
         runCommand([this] {
             if (!takeEditorsIntoPage())
                 return;
-            if (auto numbered = m_session->Refresh_Order_Numbers(); !numbered)
+            if (auto numbered = Refresh_Order_Numbers(*m_session); !numbered)
                 m_messages.inform(numbered.error(), ProgramTitle, MessageIcon::Critical);
             showNotAvailable(QStringLiteral("The page preview"));
         });
@@ -357,7 +358,7 @@ void PageEditorWindow::loadPageControls()
 
 QString PageEditorWindow::editorDocument(const QString& fieldText)
 {
-    return EditorDocumentHtml(m_session->settings(), m_context.TempFolder(), m_messages, fieldText, true);
+    return editorDocumentHtml(m_session->settings(), m_context.TempFolder(), m_messages, fieldText, true);
 }
 
 // The body field changed: the editor shows it, unless the text came from the editor itself.
@@ -399,7 +400,7 @@ void PageEditorWindow::handleBodyFocusLost()
     if (dirty && *dirty) {
         auto html = m_ui->DHTMLBody->documentHtml();
         if (html) {
-            setBodyFieldFromEditor(EditorFieldText(*html));
+            setBodyFieldFromEditor(editorFieldText(*html));
             (void)m_ui->DHTMLBody->markClean();
         } else {
             dirty = html.failure();
@@ -436,7 +437,7 @@ Status PageEditorWindow::takeEditorInto(RichTextWidget* editor, const QString& f
     auto html = editor->documentHtml();
     if (!html)
         return html.failure();
-    const QString text = EditorFieldText(*html);
+    const QString text = editorFieldText(*html);
     m_session->pages().current().setValue(field, text);
     setHiddenField(hiddenField, text);
     if (auto clean = editor->markClean(); !clean)
@@ -547,7 +548,7 @@ void PageEditorWindow::handleFormatCommand(EditCommand command)
         qCWarning(zembraLog).noquote() << "body editor not read:" << html.error();
         return;
     }
-    setBodyFieldFromEditor(EditorFieldText(*html));
+    setBodyFieldFromEditor(editorFieldText(*html));
     (void)m_ui->DHTMLBody->markClean();
 }
 
@@ -579,7 +580,7 @@ void PageEditorWindow::insertTable()
         return;
     }
     showTableBar(true);
-    m_ui->DHTMLBody->setDocumentHtml(editorDocument(EditorFieldText(*html) + TableTemplateHtml(answer == Answer::Yes)));
+    m_ui->DHTMLBody->setDocumentHtml(editorDocument(editorFieldText(*html) + tableTemplateHtml(answer == Answer::Yes)));
     // The table reaches the body field when the editor's text is next taken back.
     if (auto marked = m_ui->DHTMLBody->evaluate(QStringLiteral("window.zbrDirty = true; true")); !marked) {
         m_messages.inform(
@@ -676,7 +677,7 @@ void PageEditorWindow::selectPageImage()
 
 void PageEditorWindow::showNotAvailable(const QString& feature)
 {
-    m_messages.inform(NotAvailableText(feature), ProgramTitle, MessageIcon::Information);
+    m_messages.inform(notAvailableText(feature), ProgramTitle, MessageIcon::Information);
 }
 
 // ---- Window events ----

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "editor/rich_text_widget.h"
+#include "gui_support/message_box_sink.h"
 #include "site_data/program_context.h"
 #include "site_data/run_state.h"
 #include "site_data/site_session.h"
-#include "support/message_box_sink.h"
 #include "support/progress.h"
 
 #include <deque>

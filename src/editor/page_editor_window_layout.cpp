@@ -1,10 +1,10 @@
 // The page editor's controls: page_editor_window.ui holds their arrangement, texts and sizes;
 // here is what Designer cannot give them: the object names of control arrays, the widgets
 // whose constructors take arguments, the icons and pictures drawn in code.
-#include "editor/editor_icons.h"
 #include "editor/format_bar_widget.h"
 #include "editor/hidden_field_widget.h"
 #include "editor/page_editor_window.h"
+#include "gui_support/editor_icons.h"
 #include "ui_page_editor_window.h"
 
 #include <QTimer>
@@ -58,10 +58,10 @@ void PageEditorWindow::setUpControls()
         {m_ui->btnAdvancedEdit_0, EditorIcon::EditFullWindow},
     };
     for (const auto& [button, icon] : icons)
-        button->setIcon(EditorIconOf(icon));
-    m_ui->imgImageLeft->setPixmap(AlignmentSketch(0));
-    m_ui->imgImageRight->setPixmap(AlignmentSketch(1));
-    m_ui->imgImageCenter->setPixmap(AlignmentSketch(2));
+        button->setIcon(editorIconOf(icon));
+    m_ui->imgImageLeft->setPixmap(alignmentSketch(0));
+    m_ui->imgImageRight->setPixmap(alignmentSketch(1));
+    m_ui->imgImageCenter->setPixmap(alignmentSketch(2));
 
     m_ui->Shape1->setFixedSize(OutlineWidth, OutlineHeight);
     m_ui->imgImage->installEventFilter(this);

@@ -3,7 +3,7 @@
 #include "editor/background_build.h"
 #include "editor/browser_return.h"
 #include "editor/page_editor_window.h"
-#include "support/open_document.h"
+#include "gui_support/open_document.h"
 #include "support/program_names.h"
 #include "support/trace.h"
 #include "ui_page_editor_window.h"
@@ -150,7 +150,7 @@ void PageEditorWindow::editCurrentPage()
         m_messages.inform(QStringLiteral("Click 'View Entire Site'"), ProgramTitle, MessageIcon::None);
         return;
     }
-    const BrowserPage page = BrowserPageOf(address);
+    const BrowserPage page = browserPageOf(address);
     if (!takeEditorsIntoPage())
         return;
     Status moved;
@@ -175,7 +175,7 @@ void PageEditorWindow::editCurrentPage()
         if (answer != Answer::Yes)
             return;
         auto found =
-            MoveToFirstPageFiledUnder(*m_session, page.kind == BrowserPage::Kind::TopicHighlight, page.namePrefix);
+            moveToFirstPageFiledUnder(*m_session, page.kind == BrowserPage::Kind::TopicHighlight, page.namePrefix);
         if (!found)
             moved = found.failure();
         break;

@@ -1,6 +1,6 @@
 #include "editor/rich_text_widget.h"
 
-#include "support/file_dialogs.h"
+#include "gui_support/file_dialogs.h"
 #include "support/trace.h"
 
 #include <QApplication>

@@ -106,7 +106,7 @@ void WebEditDialog::handleLinkedTextChanged()
 
 QString WebEditDialog::document(const QString& text, bool closeBody)
 {
-    return EditorDocumentHtml(m_settings, m_tempFolder, m_messages, text, closeBody);
+    return editorDocumentHtml(m_settings, m_tempFolder, m_messages, text, closeBody);
 }
 
 // A web view whose document did not load is read-only; the HTML view still edits the text.
@@ -141,7 +141,7 @@ void WebEditDialog::handleTabChange(int index)
 {
     if (m_openTab == 0 && index == 1 && m_htmField->isLoaded()) {
         if (auto html = m_htmField->documentHtml())
-            m_txtTextField->setPlainText(EditorFieldText(*html));
+            m_txtTextField->setPlainText(editorFieldText(*html));
         else
             m_messages.inform(QStringLiteral("The Web View's text could not be read: ") + html.error() +
                                   QStringLiteral("\n\nThe HTML view shows the text as it was before."),
@@ -179,7 +179,7 @@ void WebEditDialog::save()
                               MessageIcon::Critical);
             return;
         }
-        text = EditorFieldText(*html);
+        text = editorFieldText(*html);
     }
     m_txtLinkedText->setPlainText(text);
     auto written =

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui_support/message_box_sink.h"
 #include "site_data/database.h"
 #include "site_data/site_settings.h"
-#include "support/message_box_sink.h"
 
 #include <QDialog>
 

@@ -31,7 +31,7 @@ BuildContext::BuildContext(const SiteSettings& settings,
                            QString tempFolder,
                            MessageSink& messages,
                            const Database* site)
-    : m_settings(settings), m_tempFolder(WithSlash(tempFolder)), m_messages(messages), m_site(site)
+    : m_settings(settings), m_tempFolder(withSlash(tempFolder)), m_messages(messages), m_site(site)
 {}
 
 QString BuildContext::homePageId() const

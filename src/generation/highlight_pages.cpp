@@ -6,7 +6,7 @@
 #include "generation/page_settings.h"
 #include "generation/site_files.h"
 #include "generation/text_filters.h"
-#include "site_data/settings_strings.h"
+#include "support/settings_strings.h"
 #include "support/trace.h"
 
 #include <optional>

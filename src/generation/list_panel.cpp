@@ -1,7 +1,7 @@
 #include "generation/list_panel.h"
 
 #include "generation/html_builders.h"
-#include "site_data/settings_strings.h"
+#include "support/settings_strings.h"
 
 namespace zembra {
 

@@ -16,7 +16,7 @@ QString New_Line(const QString& text)
     return text.endsWith(CrLf) ? QString() : CrLf.toString();
 }
 
-QString MakersWebAddress()
+QString makersWebAddress()
 {
     return QStringLiteral("http://www.tollwick.example/");
 }
@@ -24,7 +24,7 @@ QString MakersWebAddress()
 const QString& Marker_Generated_Site()
 {
     static const QString marker = commentLine(QStringLiteral("<!-- Zembra generated site, visit ") +
-                                              MakersWebAddress() + QStringLiteral(" for information -->"));
+                                              makersWebAddress() + QStringLiteral(" for information -->"));
     return marker;
 }
 

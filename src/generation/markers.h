@@ -14,7 +14,7 @@ inline constexpr QStringView CrLf = u"\r\n";
 QString New_Line(const QString& text = QString());
 
 // The maker's web address, named in the generated-site marker and the footer box.
-QString MakersWebAddress();
+QString makersWebAddress();
 
 // Each marker is CR LF, an HTML comment, CR LF.
 const QString& Marker_Generated_Site();

@@ -177,7 +177,7 @@ void appendEncoded(QByteArray& out, const QString& text)
 
 } // namespace
 
-QByteArray EncodePageText(const QString& text)
+QByteArray encodePageText(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size() + 16);
@@ -213,9 +213,9 @@ Status PageFileWriter::finish()
     return m_worker.finish();
 }
 
-Status ReplaceTextFile(const QString& path, const QString& text)
+Status replaceTextFile(const QString& path, const QString& text)
 {
-    return writeFileReplacing(path, EncodePageText(text));
+    return writeFileReplacing(path, encodePageText(text));
 }
 
 } // namespace zembra

@@ -11,7 +11,7 @@ namespace zembra {
 
 // The bytes of a generated page: Windows-1252, every character outside it written as a
 // numeric character reference ("&#937;"), so the page shows right without a charset declaration.
-QByteArray EncodePageText(const QString& text);
+QByteArray encodePageText(const QString& text);
 
 // Writes the files of a build in a thread of its own, in the order they are handed over,
 // so that the next page is built while the last one is written. A failure is handed back
@@ -36,6 +36,6 @@ private:
 
 // Replaces a file with the text (encoded as a page) through a temporary file, so that a
 // failed write leaves the old file as it was.
-Status ReplaceTextFile(const QString& path, const QString& text);
+Status replaceTextFile(const QString& path, const QString& text);
 
 } // namespace zembra

@@ -7,6 +7,7 @@
 #include "generation/page_list.h"
 #include "generation/page_settings.h"
 #include "generation/site_files.h"
+#include "ordering/order_numbers.h"
 #include "site_data/site_file_check.h"
 #include "support/dates.h"
 #include "support/folders.h"
@@ -130,7 +131,7 @@ ViewResult ViewSite(SiteSession& session, const ProgramContext& context, Message
                         MessageIcon::Information);
     session.gSiteChanged = false;
     const QDate today = hooks.today ? hooks.today() : QDate::currentDate();
-    session.settings().setValue(QStringLiteral("Last_Updated"), MediumDate(today));
+    session.settings().setValue(QStringLiteral("Last_Updated"), mediumDate(today));
     if (auto saved = session.saveSettings(); !saved)
         messages.inform(QStringLiteral("The date of this update could not be saved: ") + saved.error(),
                         ProgramTitle,
@@ -145,7 +146,7 @@ Status UpdateSite(SiteSession& session, const ProgramContext& context, MessageSi
     const qint64 started = nowSeconds(hooks);
     report(hooks.progress, QStringLiteral("Updating site, please wait ..."));
     const MappedReads mapped(session.database());
-    Status built = session.Refresh_Order_Numbers();
+    Status built = Refresh_Order_Numbers(session);
     if (built)
         built = CreateAllPages(session, context, messages, hooks.status);
     report(hooks.status, QString());
@@ -164,7 +165,7 @@ Status CreateAllPages(SiteSession& session,
                       const ProgressCallback& status)
 {
     TraceProc(QStringLiteral("CreateAllPages, Functions, Module"));
-    const QString tempFolder = WithSlash(context.TempFolder());
+    const QString tempFolder = withSlash(context.TempFolder());
     // A build into a folder of its own (outside the base folder) leaves the base folder alone.
     const QString baseFolder = tempFolder.startsWith(context.BaseFolder()) ? context.BaseFolder() : tempFolder;
     if (auto prepared = PrepareOutputFolders(baseFolder, tempFolder); !prepared)
@@ -235,7 +236,7 @@ Status Create_All_Article_Pages(SiteSession& session,
         auto html = Article_Page_HTML(buildContext, state, {page, pages->nextArtId()}, layout);
         if (!html)
             return html.failure();
-        const QString path = buildContext.tempFolder() + ArticleFileName(page.number(QStringLiteral("ArtID")));
+        const QString path = buildContext.tempFolder() + articleFileName(page.number(QStringLiteral("ArtID")));
         if (auto saved = writer.writePage(path, html->html); !saved)
             return saved;
         if (highlights)
@@ -265,7 +266,7 @@ Result<QString> WriteIndexRedirect(const BuildContext& buildContext, const QStri
         QStringLiteral("</body>"),
         QStringLiteral("</html>"),
     });
-    if (auto written = ReplaceTextFile(path, text); !written)
+    if (auto written = replaceTextFile(path, text); !written)
         return written.failure();
     return path;
 }

@@ -74,7 +74,7 @@ QString subjectKey(const QVariant& topic, const QVariant& subject)
 
 } // namespace
 
-QString ArticleFileName(qint64 artId)
+QString articleFileName(qint64 artId)
 {
     return ArticlesFolderName + QStringLiteral("/art-") + Safe_Chars(QString::number(artId)).toLower() +
            QStringLiteral(".htm");
@@ -92,12 +92,12 @@ QString highlightNamePart(const QString& name)
     return part;
 }
 
-QString TopicFileName(const QString& topic)
+QString topicFileName(const QString& topic)
 {
     return topicPath(highlightNamePart(topic));
 }
 
-QString SubjectFileName(const QString& subject)
+QString subjectFileName(const QString& subject)
 {
     return subjectPath(highlightNamePart(subject));
 }

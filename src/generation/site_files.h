@@ -21,7 +21,7 @@ inline const QString ImagesFolderName = QStringLiteral("images");
 inline const QString IndexFileName = QStringLiteral("Index.htm");
 
 // "articles/art-<ArtID>.htm", relative to the generated site's folder.
-QString ArticleFileName(qint64 artId);
+QString articleFileName(qint64 artId);
 
 // A Topic or Subject name as it stands in a highlight page's file name: made safe for a file
 // name and lower-cased, with the characters that would make a folder or a query of it
@@ -30,9 +30,9 @@ QString ArticleFileName(qint64 artId);
 QString highlightNamePart(const QString& name);
 
 // "categories/cat-<topic>.htm": "Hobbies & Fun" is written to "categories/cat-hobbies---fun.htm".
-QString TopicFileName(const QString& topic);
+QString topicFileName(const QString& topic);
 // "sections/sect-<subject>.htm", from the Subject alone.
-QString SubjectFileName(const QString& subject);
+QString subjectFileName(const QString& subject);
 
 // The highlight page files of one site: one per Topic and one per Topic and Subject. Names
 // that give the same file (letters the file name cannot hold, the same Subject under two

@@ -1,9 +1,9 @@
 #include "generation/text_filters.h"
 
 #include "generation/markers.h"
-#include "site_data/settings_strings.h"
 #include "support/paths.h"
 #include "support/program_names.h"
+#include "support/settings_strings.h"
 #include "support/text.h"
 
 #include <algorithm>
@@ -181,7 +181,7 @@ QString Auto_Intro_Text(const QString& body)
     return Unwrap_First_Paragraph(output);
 }
 
-QString MissingImageWarning(const QString& source, const QString& title)
+QString missingImageWarning(const QString& source, const QString& title)
 {
     return QStringLiteral("WARNING:") + CrLf + QStringLiteral("Missing image file '") + source + QStringLiteral("'") +
            CrLf + QStringLiteral("from page '") + title + QStringLiteral("'") + CrLf + CrLf +
@@ -212,7 +212,7 @@ QString Fix_Image_Paths(BuildContext& context, const QString& text, const QStrin
                               startsWithNoCase(source, QLatin1StringView("https:"));
         if (!onTheWeb) {
             if (context.copyPicture(source) != BuildContext::CopyOutcome::Copied)
-                context.messages().inform(MissingImageWarning(source, title), ProgramTitle, MessageIcon::Warning);
+                context.messages().inform(missingImageWarning(source, title), ProgramTitle, MessageIcon::Warning);
             attributes =
                 SetKeyValue(attributes, QStringLiteral("src"), QStringLiteral("../images/") + FileNameOf(source));
         }

@@ -34,6 +34,6 @@ QString Auto_Intro_Text(const QString& body);
 QString Fix_Image_Paths(BuildContext& context, const QString& text, const QString& title);
 
 // The warning shown for a page picture that cannot be put on the site.
-QString MissingImageWarning(const QString& source, const QString& title);
+QString missingImageWarning(const QString& source, const QString& title);
 
 } // namespace zembra

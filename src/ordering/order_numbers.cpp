@@ -331,4 +331,11 @@ Status Assign_Order_Numbers(const QString& sitePath)
     return Assign_Order_Numbers(*site);
 }
 
+Status Refresh_Order_Numbers(SiteSession& session)
+{
+    if (auto saved = session.saveEdits(); !saved)
+        return saved;
+    return Assign_Order_Numbers(session.database());
+}
+
 } // namespace zembra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "site_data/database.h"
+#include "site_data/site_session.h"
 #include "support/result.h"
 
 #include <QString>
@@ -13,5 +14,8 @@ namespace zembra {
 // All numbers are written in one transaction: on failure the site file is unchanged.
 Status Assign_Order_Numbers(Database& site);
 Status Assign_Order_Numbers(const QString& sitePath);
+
+// Saves the session's pending page and settings edits, then numbers the unnumbered pages.
+Status Refresh_Order_Numbers(SiteSession& session);
 
 } // namespace zembra

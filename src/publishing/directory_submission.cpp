@@ -1,11 +1,11 @@
 #include "publishing/directory_submission.h"
 
 #include "publishing/ftp_script.h"
-#include "site_data/settings_strings.h"
 #include "support/dates.h"
 #include "support/file_copy.h"
 #include "support/paths.h"
 #include "support/program_names.h"
+#include "support/settings_strings.h"
 #include "support/text.h"
 #include "support/trace.h"
 
@@ -33,7 +33,7 @@ QString homePageAddress(const SiteSettings& settings)
 
 } // namespace
 
-DirectoryEndpoint ReadDirectoryEndpoint(const ProgramContext& context)
+DirectoryEndpoint readDirectoryEndpoint(const ProgramContext& context)
 {
     DirectoryEndpoint endpoint{DefaultDirectoryHost, DefaultDirectoryAddress};
     auto config = Database::open(context.ConfigPath(), FileKind::Configuration, Database::Access::ReadOnly);
@@ -79,7 +79,7 @@ std::optional<QString> SubmitSiteDetails(const PublishEnvironment& environment)
     const QString path = environment.context.TempFolder() + Safe_Chars(name);
     const QStringList fields{
         FileNameOf(path),
-        GeneralDate(environment.clock()),
+        generalDate(environment.clock()),
         settings.text(QStringLiteral("Site_Name")),
         settings.text(QStringLiteral("Site_Email")),
         settings.text(QStringLiteral("ftp_destination")) + settings.text(QStringLiteral("ftp_root")),
@@ -115,7 +115,7 @@ Result<QString> WriteSubmitScript(const QString& detailsPath, const ProgramConte
         QString(),
         QString(),
     };
-    if (auto written = WritePrivateScript(path, lines); !written)
+    if (auto written = writePrivateScript(path, lines); !written)
         return written.failure();
     return path;
 }

@@ -17,7 +17,7 @@ struct DirectoryEndpoint
     QString webAddress;
 };
 
-DirectoryEndpoint ReadDirectoryEndpoint(const ProgramContext& context);
+DirectoryEndpoint readDirectoryEndpoint(const ProgramContext& context);
 
 // Writes the site's details file into the working folder and the directory's FTP script;
 // gives the script's path, or nothing after telling the user why the site cannot be submitted.

@@ -388,7 +388,7 @@ Result<QStringList> readLines(const QString& path)
 
 } // namespace
 
-QString FtpSecurityText(FtpSecurity security)
+QString ftpSecurityText(FtpSecurity security)
 {
     for (const SecurityName& name : SecurityNames) {
         if (name.security == security)
@@ -397,7 +397,7 @@ QString FtpSecurityText(FtpSecurity security)
     return QString::fromLatin1(SecurityNames[0].text);
 }
 
-FtpSecurity FtpSecurityFromText(const QString& text)
+FtpSecurity ftpSecurityFromText(const QString& text)
 {
     for (const SecurityName& name : SecurityNames) {
         if (text.trimmed().compare(QLatin1String(name.text), Qt::CaseInsensitive) == 0)
@@ -406,7 +406,7 @@ FtpSecurity FtpSecurityFromText(const QString& text)
     return FtpSecurity::TlsIfAvailable;
 }
 
-Result<QList<FtpBatchStep>> ReadFtpBatch(const QString& batchPath)
+Result<QList<FtpBatchStep>> readFtpBatch(const QString& batchPath)
 {
     auto lines = readLines(batchPath);
     if (!lines)
@@ -437,12 +437,12 @@ Result<QList<FtpBatchStep>> ReadFtpBatch(const QString& batchPath)
     return steps;
 }
 
-Status RunFtpScript(const QString& scriptPath,
+Status runFtpScript(const QString& scriptPath,
                     const QString& host,
                     const FtpRunnerOptions& options,
                     const ProgressCallback& progress)
 {
-    TraceProc(QStringLiteral("RunFtpScript, FTP, Module"), scriptPath, host);
+    TraceProc(QStringLiteral("runFtpScript, FTP, Module"), scriptPath, host);
     auto lines = readLines(scriptPath);
     if (!lines)
         return lines.failure();
@@ -489,9 +489,9 @@ Status RunFtpScript(const QString& scriptPath,
     return {};
 }
 
-Status RunFtpBatch(const QString& batchPath, const FtpRunnerOptions& options, const ProgressCallback& progress)
+Status runFtpBatch(const QString& batchPath, const FtpRunnerOptions& options, const ProgressCallback& progress)
 {
-    auto steps = ReadFtpBatch(batchPath);
+    auto steps = readFtpBatch(batchPath);
     if (!steps)
         return steps.failure();
     bool ranScript = false;
@@ -502,7 +502,7 @@ Status RunFtpBatch(const QString& batchPath, const FtpRunnerOptions& options, co
             continue;
         }
         ranScript = true;
-        if (auto ran = RunFtpScript(step.scriptPath, step.host, options, progress); !ran)
+        if (auto ran = runFtpScript(step.scriptPath, step.host, options, progress); !ran)
             return ran;
     }
     if (!ranScript)

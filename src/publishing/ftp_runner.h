@@ -18,9 +18,9 @@ enum class FtpSecurity
 };
 
 // The texts stored under FtpSecurity: "TLS if available", "Require TLS", "Implicit TLS", "Plain".
-QString FtpSecurityText(FtpSecurity security);
+QString ftpSecurityText(FtpSecurity security);
 // The setting for a stored text (any case); an empty or unknown text is TLS if available.
-FtpSecurity FtpSecurityFromText(const QString& text);
+FtpSecurity ftpSecurityFromText(const QString& text);
 
 struct FtpRunnerOptions
 {
@@ -47,19 +47,19 @@ struct FtpBatchStep
 };
 
 // The batch file's FTP calls and echo texts in order; other lines (cd, pause, exit) are skipped.
-Result<QList<FtpBatchStep>> ReadFtpBatch(const QString& batchPath);
+Result<QList<FtpBatchStep>> readFtpBatch(const QString& batchPath);
 
 // Executes an FTP command script against host: its first two lines log in, then binary,
 // lcd, mkdir (an existing folder is no error), cd, put LOCAL [REMOTE] and quit. Every
 // command and the server's answers go to progress (the password masked). Stops at the
 // first real failure; succeeds only when every put succeeded. Each file is uploaded under a
 // temporary name and renamed into place, so a broken upload never leaves a truncated file.
-Status RunFtpScript(const QString& scriptPath,
+Status runFtpScript(const QString& scriptPath,
                     const QString& host,
                     const FtpRunnerOptions& options,
                     const ProgressCallback& progress);
 
 // Runs every script of a publish batch file in order, stopping after the first that fails.
-Status RunFtpBatch(const QString& batchPath, const FtpRunnerOptions& options, const ProgressCallback& progress);
+Status runFtpBatch(const QString& batchPath, const FtpRunnerOptions& options, const ProgressCallback& progress);
 
 } // namespace zembra

@@ -43,7 +43,7 @@ QString FolderPutLines(const QString& folder)
     return block;
 }
 
-Status WritePrivateScript(const QString& path, const QStringList& lines)
+Status writePrivateScript(const QString& path, const QStringList& lines)
 {
     QString text;
     for (const QString& line : lines)
@@ -71,14 +71,14 @@ WriteFtpScripts(const QString& user, const QString& password, const PublishEnvir
     if (environment.session.GetOtherValue(QStringLiteral("SubmitToGlintsites"), QStringLiteral("0")) ==
         QLatin1String("1")) {
         if (const auto submitScript = SubmitSiteDetails(environment)) {
-            const DirectoryEndpoint directory = ReadDirectoryEndpoint(environment.context);
+            const DirectoryEndpoint directory = readDirectoryEndpoint(environment.context);
             batch << QStringLiteral("ftp -s:") + *submitScript + QLatin1Char(' ') + directory.ftpHost + QLatin1Char(' ')
                   << QStringLiteral("echo Your web site submitted to Tollwick Glintsites (") + directory.webAddress +
                          QLatin1Char(')');
         }
     }
     batch << QStringLiteral("echo Please close this window ") << QStringLiteral("pause") << QStringLiteral("exit");
-    if (auto written = WritePrivateScript(files.batchPath, batch); !written)
+    if (auto written = writePrivateScript(files.batchPath, batch); !written)
         return written.failure();
 
     QStringList script{user, password, QStringLiteral("binary"), QStringLiteral("lcd ") + baseFolder};
@@ -98,7 +98,7 @@ WriteFtpScripts(const QString& user, const QString& password, const PublishEnvir
     appendFolderBlock(script, tempFolder, QStringLiteral("sections"), false);
     appendFolderBlock(script, tempFolder, QStringLiteral("images"), true);
     script << QStringLiteral("quit") << QString() << QString();
-    if (auto written = WritePrivateScript(files.scriptPath, script); !written)
+    if (auto written = writePrivateScript(files.scriptPath, script); !written)
         return written.failure();
     return files;
 }

@@ -14,7 +14,7 @@ QString FolderPutLines(const QString& folder);
 
 // Writes lines, each ended by CR LF, readable and writable by the owner only (the file holds
 // a password); an existing file is replaced atomically.
-Status WritePrivateScript(const QString& path, const QStringList& lines);
+Status writePrivateScript(const QString& path, const QStringList& lines);
 
 struct FtpScriptFiles
 {

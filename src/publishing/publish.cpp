@@ -42,7 +42,7 @@ Status CreateAndPublish(const QString& user, const QString& password, const Publ
     session.gSiteChanged = false;
     if (!published)
         return published;
-    session.settings().setValue(QStringLiteral("Last_Published"), MediumDate(environment.clock().date()));
+    session.settings().setValue(QStringLiteral("Last_Published"), mediumDate(environment.clock().date()));
     return session.saveSettings();
 }
 
@@ -67,10 +67,10 @@ Status PublishSite(const QString& user, const QString& password, const PublishEn
     if (!files)
         return files.failure();
     FtpRunnerOptions options = environment.runnerOptions;
-    options.security = GetFtpSecurity(environment.session);
+    options.security = getFtpSecurity(environment.session);
     if (environment.runBatch)
         return environment.runBatch(files->batchPath, options);
-    return RunFtpBatch(files->batchPath, options, environment.progress);
+    return runFtpBatch(files->batchPath, options, environment.progress);
 }
 
 } // namespace zembra

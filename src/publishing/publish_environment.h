@@ -26,7 +26,7 @@ struct PublishEnvironment
     std::function<Status()> rebuildSite;
     // Writes the working folder's Index.htm forwarding to the given relative address; gives its path.
     std::function<Result<QString>(const QString& address)> writeIndexRedirect;
-    // Runs the publish batch file; empty: the built-in FTP runner (RunFtpBatch).
+    // Runs the publish batch file; empty: the built-in FTP runner (runFtpBatch).
     std::function<Status(const QString& batchPath, const FtpRunnerOptions& options)> runBatch;
     // Connection settings of the runner; the site's FtpSecurity replaces the security.
     FtpRunnerOptions runnerOptions;

@@ -1,7 +1,7 @@
 #include "publishing/publish_settings.h"
 
-#include "site_data/settings_strings.h"
 #include "support/paths.h"
+#include "support/settings_strings.h"
 #include "support/text.h"
 #include "support/trace.h"
 
@@ -48,7 +48,7 @@ QString otherProviderMessage(const ProgramContext& context)
 
 } // namespace
 
-Result<std::optional<ProviderPreset>> FindProvider(const ProgramContext& context, const QString& name)
+Result<std::optional<ProviderPreset>> findProvider(const ProgramContext& context, const QString& name)
 {
     auto config = openConfig(context);
     if (!config)
@@ -70,12 +70,12 @@ Result<std::optional<ProviderPreset>> FindProvider(const ProgramContext& context
     });
 }
 
-Result<QStringList> ListedProviders(const ProgramContext& context)
+Result<QStringList> listedProviders(const ProgramContext& context)
 {
     return sortedProviderNames(context, QStringLiteral("select provider as field1 from providers where list <> 0"));
 }
 
-Result<QStringList> FreeProviders(const ProgramContext& context)
+Result<QStringList> freeProviders(const ProgramContext& context)
 {
     return sortedProviderNames(context, QStringLiteral("select provider as field1 from providers where free <> 0"));
 }
@@ -96,7 +96,7 @@ ChooseProvider(SiteSession& session, const ProgramContext& context, const QStrin
         choice.openFreeWebSpace = true;
         return choice;
     }
-    auto preset = FindProvider(context, name);
+    auto preset = findProvider(context, name);
     if (!preset)
         return preset.failure();
     if (*preset) {
@@ -115,7 +115,7 @@ ChooseProvider(SiteSession& session, const ProgramContext& context, const QStrin
     return choice;
 }
 
-QString NormalFtpRoot(const QString& value)
+QString normalFtpRoot(const QString& value)
 {
     QString root = value;
     if (!root.endsWith(QLatin1Char('/')))
@@ -123,7 +123,7 @@ QString NormalFtpRoot(const QString& value)
     return root.toLower();
 }
 
-QString NormalFtpDir(const QString& value)
+QString normalFtpDir(const QString& value)
 {
     if (value.isEmpty())
         return value;
@@ -137,31 +137,31 @@ QString NormalFtpDir(const QString& value)
     return folder.toLower();
 }
 
-void LeaveFtpRootBox(SiteSettings& settings)
+void leaveFtpRootBox(SiteSettings& settings)
 {
-    settings.setValue(QStringLiteral("Ftp_Root"), NormalFtpRoot(settings.text(QStringLiteral("Ftp_Root"))));
+    settings.setValue(QStringLiteral("Ftp_Root"), normalFtpRoot(settings.text(QStringLiteral("Ftp_Root"))));
 }
 
-void LeaveFtpDirBox(SiteSettings& settings)
+void leaveFtpDirBox(SiteSettings& settings)
 {
     const QString value = settings.text(QStringLiteral("Ftp_Dir"));
     if (!value.isEmpty())
-        settings.setValue(QStringLiteral("Ftp_Dir"), NormalFtpDir(value));
+        settings.setValue(QStringLiteral("Ftp_Dir"), normalFtpDir(value));
 }
 
-void SetFtpSecurity(SiteSettings& settings, FtpSecurity security)
+void setFtpSecurity(SiteSettings& settings, FtpSecurity security)
 {
     // The texts hold blanks, so the value goes between double quotes.
     settings.setOtherValue(QStringLiteral("FtpSecurity"),
-                           QLatin1Char('"') + FtpSecurityText(security) + QLatin1Char('"'));
+                           QLatin1Char('"') + ftpSecurityText(security) + QLatin1Char('"'));
 }
 
-FtpSecurity GetFtpSecurity(const SiteSession& session)
+FtpSecurity getFtpSecurity(const SiteSession& session)
 {
-    return FtpSecurityFromText(session.GetOtherValue(QStringLiteral("FtpSecurity")));
+    return ftpSecurityFromText(session.GetOtherValue(QStringLiteral("FtpSecurity")));
 }
 
-Result<QString> PublishedHomePageAddress(SiteSession& session, const ProgramContext& context)
+Result<QString> publishedHomePageAddress(SiteSession& session, const ProgramContext& context)
 {
     auto home = session.HomepageAddress(false, context.TempFolder());
     if (!home)
@@ -173,7 +173,7 @@ Result<QString> PublishedHomePageAddress(SiteSession& session, const ProgramCont
     return QString(address + settings.text(QStringLiteral("Ftp_Dir")) + *home);
 }
 
-LoginEntry LoginDefaults(const SiteSession& session)
+LoginEntry loginDefaults(const SiteSession& session)
 {
     const SiteSettings& settings = session.settings();
     return LoginEntry{
@@ -184,7 +184,7 @@ LoginEntry LoginDefaults(const SiteSession& session)
     };
 }
 
-Status AcceptLogin(SiteSession& session, const ProgramContext& context, const LoginEntry& entry)
+Status acceptLogin(SiteSession& session, const ProgramContext& context, const LoginEntry& entry)
 {
     TraceProc(QStringLiteral("cmdOK_Click, frmLogin, Form Module"));
     SiteSettings& settings = session.settings();
@@ -195,7 +195,7 @@ Status AcceptLogin(SiteSession& session, const ProgramContext& context, const Lo
         return saved;
     const QString provider = settings.text(QStringLiteral("Provider"));
     if (provider != OtherProvider) {
-        auto preset = FindProvider(context, provider);
+        auto preset = findProvider(context, provider);
         if (!preset)
             return preset.failure();
         if (*preset)

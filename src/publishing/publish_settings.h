@@ -28,11 +28,11 @@ struct ProviderPreset
 };
 
 // The preset named exactly so (letter case aside), or nothing.
-Result<std::optional<ProviderPreset>> FindProvider(const ProgramContext& context, const QString& name);
+Result<std::optional<ProviderPreset>> findProvider(const ProgramContext& context, const QString& name);
 
 // The names offered in the tab's provider list, and in the free web space window; sorted.
-Result<QStringList> ListedProviders(const ProgramContext& context);
-Result<QStringList> FreeProviders(const ProgramContext& context);
+Result<QStringList> listedProviders(const ProgramContext& context);
+Result<QStringList> freeProviders(const ProgramContext& context);
 
 // What the tab shows after a provider has been chosen.
 struct ProviderChoice
@@ -48,18 +48,18 @@ Result<ProviderChoice>
 ChooseProvider(SiteSession& session, const ProgramContext& context, const QString& name, MessageSink& messages);
 
 // The normal forms kept when the Ftp_Root and Ftp_Dir boxes are left.
-QString NormalFtpRoot(const QString& value);
-QString NormalFtpDir(const QString& value);
-void LeaveFtpRootBox(SiteSettings& settings);
-void LeaveFtpDirBox(SiteSettings& settings);
+QString normalFtpRoot(const QString& value);
+QString normalFtpDir(const QString& value);
+void leaveFtpRootBox(SiteSettings& settings);
+void leaveFtpDirBox(SiteSettings& settings);
 
 // Stores the connection protection under the Other_Value key FtpSecurity.
-void SetFtpSecurity(SiteSettings& settings, FtpSecurity security);
-FtpSecurity GetFtpSecurity(const SiteSession& session);
+void setFtpSecurity(SiteSettings& settings, FtpSecurity security);
+FtpSecurity getFtpSecurity(const SiteSession& session);
 
 // The address the site's home page has once published:
 // Account_address + "/" (unless it ends with one) + Ftp_Dir + "articles/art-N.htm".
-Result<QString> PublishedHomePageAddress(SiteSession& session, const ProgramContext& context);
+Result<QString> publishedHomePageAddress(SiteSession& session, const ProgramContext& context);
 
 // What the login dialog shows and what its OK hands over.
 struct LoginEntry
@@ -71,11 +71,11 @@ struct LoginEntry
 };
 
 // The dialog's boxes when it opens: the stored account and the submission setting.
-LoginEntry LoginDefaults(const SiteSession& session);
+LoginEntry loginDefaults(const SiteSession& session);
 
 // The dialog's OK before the publish: stores the user name, the password only when it is to
 // be remembered, Save_Password and SubmitToGlintsites, and fills Account_address from the
 // provider's preset with this user name. The caller then publishes with the entry's account.
-Status AcceptLogin(SiteSession& session, const ProgramContext& context, const LoginEntry& entry);
+Status acceptLogin(SiteSession& session, const ProgramContext& context, const LoginEntry& entry);
 
 } // namespace zembra

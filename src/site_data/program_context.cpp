@@ -30,7 +30,7 @@ Status ensureWorkingFolders(const ProgramContext& context)
     const QString folders[] = {
         context.BaseFolder(),
         context.LocalImagesFolder(),
-        context.WebSitesFolder(),
+        context.webSitesFolder(),
         temp,
         temp + QStringLiteral("articles"),
         temp + QStringLiteral("categories"),
@@ -54,9 +54,9 @@ StartupAction actionFor(const ProgramContext& context, const QString& commandLin
         return {StartupAction::Kind::Nothing, {}, {}};
     // A site named on the command line is always looked for inside WebSites, by its file name.
     const QString name = FileNameOf(commandLine);
-    if (FileExists(context.WebSitesFolder(), name) && !name.contains(QLatin1Char('*')) &&
+    if (FileExists(context.webSitesFolder(), name) && !name.contains(QLatin1Char('*')) &&
         !name.contains(QLatin1Char('?')))
-        return {StartupAction::Kind::OpenSite, context.WebSitesFolder() + name, {}};
+        return {StartupAction::Kind::OpenSite, context.webSitesFolder() + name, {}};
     return {StartupAction::Kind::ShowMessage, {}, QStringLiteral("Can not find ") + commandLine};
 }
 
@@ -67,12 +67,12 @@ ProgramContext::ProgramContext(QString programFolder, QString homeFolder) : m_pr
     while (m_programFolder.size() > 1 && m_programFolder.endsWith(QLatin1Char('/')))
         m_programFolder.chop(1);
     const QString configured = configuredBaseFolder(ConfigPath());
-    m_baseFolder = WithSlash(configured.isEmpty() ? WithSlash(homeFolder) + QStringLiteral("Zembra") : configured);
+    m_baseFolder = withSlash(configured.isEmpty() ? withSlash(homeFolder) + QStringLiteral("Zembra") : configured);
 }
 
 QString ProgramContext::TempFolder() const
 {
-    return m_tempFolder.isEmpty() ? m_baseFolder + QStringLiteral("TempInternetFiles/") : WithSlash(m_tempFolder);
+    return m_tempFolder.isEmpty() ? m_baseFolder + QStringLiteral("TempInternetFiles/") : withSlash(m_tempFolder);
 }
 
 Result<StartupAction> InitialiseWebEngine(ProgramContext& context, const QString& commandLine)
@@ -114,7 +114,7 @@ Status PrepareOutputFolders(const QString& baseFolder, const QString& tempFolder
                                 QStringLiteral("articles"),
                                 QStringLiteral("sections"),
                                 QStringLiteral("categories")}) {
-        const QString folder = WithSlash(tempFolder) + name;
+        const QString folder = withSlash(tempFolder) + name;
         if (auto made = EnsureFolder(folder); !made)
             return made;
         ClearFolder(folder);

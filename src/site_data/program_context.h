@@ -28,7 +28,7 @@ public:
     void setTempFolder(const QString& folder) { m_tempFolder = folder; }
     void resetTempFolder() { m_tempFolder.clear(); }
     QString LocalImagesFolder() const { return m_baseFolder + QStringLiteral("LocalImages/"); }
-    QString WebSitesFolder() const { return m_baseFolder + QStringLiteral("WebSites/"); }
+    QString webSitesFolder() const { return m_baseFolder + QStringLiteral("WebSites/"); }
 
 private:
     QString m_programFolder;

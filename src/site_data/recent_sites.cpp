@@ -45,7 +45,7 @@ Status AddRecentSite(const QString& configPath, const QString& sitePath)
     });
 }
 
-Result<QStringList> RecentSites(const QString& configPath)
+Result<QStringList> recentSites(const QString& configPath)
 {
     auto config = Database::open(configPath, FileKind::Configuration, Database::Access::ReadOnly);
     if (!config)
@@ -59,7 +59,7 @@ Result<QStringList> RecentSites(const QString& configPath)
     return files;
 }
 
-Status ClearRecentSites(const QString& configPath)
+Status clearRecentSites(const QString& configPath)
 {
     auto config = Database::open(configPath, FileKind::Configuration);
     if (!config)

@@ -13,9 +13,9 @@ namespace zembra {
 Status AddRecentSite(const QString& configPath, const QString& sitePath);
 
 // The recent site files, most recent first.
-Result<QStringList> RecentSites(const QString& configPath);
+Result<QStringList> recentSites(const QString& configPath);
 
 // Empties the recent-sites list.
-Status ClearRecentSites(const QString& configPath);
+Status clearRecentSites(const QString& configPath);
 
 } // namespace zembra

@@ -1,12 +1,12 @@
 #include "site_data/site_lifecycle.h"
 
 #include "site_data/recent_sites.h"
-#include "site_data/settings_strings.h"
 #include "site_data/site_upgrade.h"
 #include "support/file_copy.h"
 #include "support/folders.h"
 #include "support/paths.h"
 #include "support/program_names.h"
+#include "support/settings_strings.h"
 #include "support/text.h"
 #include "support/trace.h"
 
@@ -103,13 +103,13 @@ void prepareSettings(OpenedSite& opened, const ProgramContext& context, const QS
         opened.startTab = std::max(0, settings.otherValue(QStringLiteral("Last_Tab_No"), QStringLiteral("0")).toInt());
     }
     if (settings.text(QStringLiteral("Ftp_Dir")).isEmpty())
-        settings.setValue(QStringLiteral("Ftp_Dir"), DefaultFtpDir(path));
+        settings.setValue(QStringLiteral("Ftp_Dir"), defaultFtpDir(path));
     opened.showTopicFrame = settings.text(QStringLiteral("File_Under")) == QLatin1String("Topic/Subject");
 }
 
 } // namespace
 
-QString DefaultFtpDir(const QString& sitePath)
+QString defaultFtpDir(const QString& sitePath)
 {
     return Safe_Chars(GetField(FileNameOf(sitePath), QStringLiteral("."), 0));
 }
@@ -148,7 +148,7 @@ OpenedSite OpenSite(const QString& path,
     return opened;
 }
 
-QString NewSiteFileName(const QString& chosen)
+QString newSiteFileName(const QString& chosen)
 {
     if (chosen.size() >= 4 && chosen.endsWith(QLatin1String(".zbs"), Qt::CaseInsensitive))
         return chosen;
@@ -163,7 +163,7 @@ OpenedSite CreateNewSite(const QString& chosen,
 {
     if (chosen.isEmpty())
         return {};
-    const QString path = NewSiteFileName(chosen);
+    const QString path = newSiteFileName(chosen);
     if (QFileInfo::exists(path)) {
         messages.inform(
             QStringLiteral("This file already exists. Please choose another name or delete the file and try again."),
@@ -178,7 +178,7 @@ OpenedSite CreateNewSite(const QString& chosen,
     }
     OpenedSite opened = OpenSite(path, context, runState, messages, status);
     if (opened.session) {
-        opened.session->settings().setValue(QStringLiteral("Ftp_Dir"), DefaultFtpDir(path));
+        opened.session->settings().setValue(QStringLiteral("Ftp_Dir"), defaultFtpDir(path));
         if (auto saved = opened.session->saveSettings(); !saved)
             logSkipped(QStringLiteral("FTP folder"), path, saved.error());
     }

@@ -32,7 +32,7 @@ OpenedSite OpenSite(const QString& path,
                     const ProgressCallback& status = {});
 
 // The file name a new site gets: ".ZBS" is appended unless the name ends in ".zbs" (any case).
-QString NewSiteFileName(const QString& chosen);
+QString newSiteFileName(const QString& chosen);
 
 // Creates a site file from the blank template under the chosen name and opens it.
 OpenedSite CreateNewSite(const QString& chosen,
@@ -42,6 +42,6 @@ OpenedSite CreateNewSite(const QString& chosen,
                          const ProgressCallback& status = {});
 
 // The FTP folder a site file gets by default: its name before the first ".", made safe for URLs.
-QString DefaultFtpDir(const QString& sitePath);
+QString defaultFtpDir(const QString& sitePath);
 
 } // namespace zembra

@@ -1,6 +1,5 @@
 #include "site_data/site_session.h"
 
-#include "ordering/order_numbers.h"
 #include "site_data/site_file_check.h"
 #include "site_data/site_lifecycle.h"
 #include "support/file_copy.h"
@@ -189,13 +188,11 @@ Result<QString> SiteSession::HomepageAddress(bool asFileAddress, const QString& 
     return asFileAddress ? ToFileUrl(QStringLiteral("file://") + tempFolder + address) : address;
 }
 
-Status SiteSession::Refresh_Order_Numbers()
+Status SiteSession::saveEdits()
 {
     if (auto saved = m_pages.saveCurrent(); !saved)
         return saved;
-    if (auto saved = saveSettings(); !saved)
-        return saved;
-    return Assign_Order_Numbers(m_site);
+    return saveSettings();
 }
 
 bool SiteSession::close(int openTab, MessageSink& messages, const std::function<QString()>& chooseCopyPath)
@@ -252,7 +249,7 @@ SiteSession::askWayOut(const QString& error, MessageSink& messages, const std::f
             const QString path = chooseCopyPath();
             if (path.isEmpty())
                 return Escape::Retry;
-            const QString target = NewSiteFileName(path);
+            const QString target = newSiteFileName(path);
             if (auto copied = saveCopyAs(target); !copied) {
                 messages.inform(QStringLiteral("The copy could not be saved: ") + copied.error(),
                                 ProgramTitle,

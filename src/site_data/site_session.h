@@ -76,8 +76,8 @@ public:
     // gives the first published page's address; a site with no published page gives "".
     Result<QString> HomepageAddress(bool asFileAddress, const QString& tempFolder, qint64* artId = nullptr);
 
-    // Saves pending page and settings edits, then numbers the unnumbered pages.
-    Status Refresh_Order_Numbers();
+    // Saves the pending edits of the current page and of the settings.
+    Status saveEdits();
 
     // Closing the editor: refused while an operation runs; otherwise remembers the open tab
     // under Last_Tab_No and saves the settings and the current page. When that fails the user

@@ -1,6 +1,6 @@
 #include "site_data/site_settings.h"
 
-#include "site_data/settings_strings.h"
+#include "support/settings_strings.h"
 
 namespace zembra {
 

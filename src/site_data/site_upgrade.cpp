@@ -1,11 +1,11 @@
 #include "site_data/site_upgrade.h"
 
 #include "site_data/leftover_journal.h"
-#include "site_data/settings_strings.h"
 #include "site_data/site_file_check.h"
 #include "support/file_copy.h"
 #include "support/paths.h"
 #include "support/program_names.h"
+#include "support/settings_strings.h"
 #include "support/trace.h"
 
 #include <QCoreApplication>
@@ -158,7 +158,7 @@ upgradeTemplate(const QString& path, const QString& blankTemplate, const QString
 // "<name>-2.zbs", "<name>-3.zbs", ...
 QString freeBackupPath(const QString& path, int oldVersion)
 {
-    const QString first = UpgradeBackupPath(path, oldVersion);
+    const QString first = upgradeBackupPath(path, oldVersion);
     QString candidate = first;
     for (int n = 2; QFileInfo::exists(candidate); ++n)
         candidate = first.chopped(4) + QStringLiteral("-%1.zbs").arg(n);
@@ -325,7 +325,7 @@ Result<int> SiteFileVersion(const Database& site)
     return majorOk && minorOk ? minor + 100 * major : NoVersion;
 }
 
-QString UpgradeBackupPath(const QString& path, int oldVersion)
+QString upgradeBackupPath(const QString& path, int oldVersion)
 {
     const QString name = FileNameOf(path);
     return path.chopped(name.size()) + GetField(name, QStringLiteral("."), 0) + QLatin1Char('_') +
@@ -341,7 +341,7 @@ QString MergeOtherValues(const QString& oldText, const QString& templateText)
     for (qsizetype i = 0; i + 1 < items.size(); ++i) {
         const QString& item = items.at(i);
         const QString key = GetField(item, QStringLiteral("="), 0);
-        if (key.isEmpty() || HasKey(result, key))
+        if (key.isEmpty() || hasKey(result, key))
             continue;
         result = SetKeyValue(result, key, GetField(item, QStringLiteral("="), 1));
     }
@@ -384,7 +384,7 @@ UpgradeResult UpgradeSiteFile(const QString& path, int oldVersion, const QString
     if (answer != Answer::Yes)
         return {UpgradeResult::Outcome::Declined, QString()};
     if (isTemplate(path))
-        return upgradeTemplate(path, blankTemplate, UpgradeBackupPath(path, oldVersion), messages);
+        return upgradeTemplate(path, blankTemplate, upgradeBackupPath(path, oldVersion), messages);
     if (auto status = convertSiteFile(path, oldVersion, blankTemplate); !status) {
         messages.inform(ConversionFailed + status.error(), ProgramTitle, MessageIcon::Critical);
         return {UpgradeResult::Outcome::Failed, QString()};

@@ -21,7 +21,7 @@ Result<int> SiteFileVersion(const Database& site);
 
 // The name the old file is kept under, in its own folder: its file name up to the first ".",
 // "_", the old version, ".zbs".
-QString UpgradeBackupPath(const QString& path, int oldVersion);
+QString upgradeBackupPath(const QString& path, int oldVersion);
 
 // Every key of the old text keeps its value; every key only the template has is added in
 // front with the template's value. Items already there are left exactly as they are: read

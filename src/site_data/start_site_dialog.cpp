@@ -1,9 +1,9 @@
 #include "site_data/start_site_dialog.h"
 
+#include "gui_support/report_error_box.h"
 #include "site_data/recent_sites.h"
 #include "site_data/site_upgrade.h"
 #include "support/program_names.h"
-#include "support/report_error_box.h"
 #include "support/trace.h"
 #include "ui_start_site_dialog.h"
 
@@ -76,7 +76,7 @@ void StartSiteDialog::setUpFolderViews()
             &QItemSelectionModel::currentChanged,
             this,
             [this](const QModelIndex& current) { setFolder(m_folders->filePath(current)); });
-    setFolder(m_context.WebSitesFolder());
+    setFolder(m_context.webSitesFolder());
 }
 
 QString StartSiteDialog::currentFolder() const
@@ -102,7 +102,7 @@ void StartSiteDialog::setFolder(const QString& folder)
 void StartSiteDialog::loadRecentSites()
 {
     m_ui->recentList->clear();
-    const auto recent = RecentSites(m_context.ConfigPath());
+    const auto recent = recentSites(m_context.ConfigPath());
     if (!recent) {
         ReportError(QStringLiteral("frmStartSite Form_Load: "), true, {recent.error()}, this);
         return;
@@ -213,7 +213,7 @@ void StartSiteDialog::upgradeAndOpen(const QString& path)
 
 void StartSiteDialog::forgetRecentSites()
 {
-    if (auto cleared = ClearRecentSites(m_context.ConfigPath()); !cleared)
+    if (auto cleared = clearRecentSites(m_context.ConfigPath()); !cleared)
         m_messages.inform(cleared.error(), ProgramTitle, MessageIcon::Warning);
     loadRecentSites();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gui_support/message_box_sink.h"
 #include "site_data/program_context.h"
-#include "support/message_box_sink.h"
 
 #include <memory>
 

@@ -4,12 +4,12 @@
 
 namespace zembra {
 
-QString MediumDate(const QDate& date)
+QString mediumDate(const QDate& date)
 {
     return QLocale::system().toString(date, QStringLiteral("dd-MMM-yy"));
 }
 
-QString GeneralDate(const QDateTime& moment)
+QString generalDate(const QDateTime& moment)
 {
     const QLocale locale = QLocale::system();
     return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +

@@ -8,7 +8,7 @@
 
 namespace zembra {
 
-QString LoadingPageHtml(const QString& address, const QString& programFolder)
+QString loadingPageHtml(const QString& address, const QString& programFolder)
 {
     const QString lines[] = {
         QStringLiteral("<html>"),
@@ -31,9 +31,9 @@ QString LoadingPageHtml(const QString& address, const QString& programFolder)
     return html;
 }
 
-Result<QString> WriteLoadingPage(const QString& address, const QString& programFolder)
+Result<QString> writeLoadingPage(const QString& address, const QString& programFolder)
 {
-    const QString html = LoadingPageHtml(address, programFolder);
+    const QString html = loadingPageHtml(address, programFolder);
     QString problem;
     for (const QString& folder : {programFolder, QDir::tempPath()}) {
         const QString path = QDir(folder).filePath(QStringLiteral("Open.htm"));

@@ -8,10 +8,10 @@ namespace zembra {
 
 // The small "loading" page that forwards to an address after one second, showing the
 // program's logo and a link to click when forwarding fails. Lines end in CR LF.
-QString LoadingPageHtml(const QString& address, const QString& programFolder);
+QString loadingPageHtml(const QString& address, const QString& programFolder);
 
 // Writes the loading page as "Open.htm" into the program folder, or into the system's
 // temporary folder when the program folder is not writable; gives the file's path.
-Result<QString> WriteLoadingPage(const QString& address, const QString& programFolder);
+Result<QString> writeLoadingPage(const QString& address, const QString& programFolder);
 
 } // namespace zembra

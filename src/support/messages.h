@@ -41,7 +41,7 @@ public:
 };
 
 // The message of a command whose window is not part of the program yet.
-inline QString NotAvailableText(const QString& feature)
+inline QString notAvailableText(const QString& feature)
 {
     return feature + QStringLiteral(" is not available yet.");
 }

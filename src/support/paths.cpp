@@ -65,7 +65,7 @@ QString ToFileUrl(const QString& pathOrAddress)
     return QUrl::fromLocalFile(QLatin1Char('/') + path).toString();
 }
 
-QString WithSlash(const QString& folder)
+QString withSlash(const QString& folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }

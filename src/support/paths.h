@@ -18,7 +18,7 @@ bool FileExists(const QString& folder, const QString& fileName);
 bool FileExists(const QString& path);
 
 // The folder with a trailing "/".
-QString WithSlash(const QString& folder);
+QString withSlash(const QString& folder);
 
 // A proper file:/// URL for a local path or a "file:" address; other texts only have
 // their backslashes turned into slashes.

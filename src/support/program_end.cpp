@@ -17,7 +17,7 @@ ProgramEndHandler& endHandler()
 
 } // namespace
 
-void EndProgram(int exitCode)
+void endProgram(int exitCode)
 {
     if (endHandler()) {
         endHandler()(exitCode);
@@ -30,7 +30,7 @@ void EndProgram(int exitCode)
     std::exit(exitCode);
 }
 
-ProgramEndHandler SetProgramEndHandler(ProgramEndHandler handler)
+ProgramEndHandler setProgramEndHandler(ProgramEndHandler handler)
 {
     ProgramEndHandler previous = std::move(endHandler());
     endHandler() = std::move(handler);

@@ -1,6 +1,6 @@
 #include "support/text.h"
 
-#include "site_data/settings_strings.h"
+#include "support/settings_strings.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "../gui/gui_fixture.h"
 #include "editor/page_editor_window.h"
 #include "editor/rich_text_widget.h"
+#include "gui_support/message_box_sink.h"
 #include "site_data/run_state.h"
-#include "support/message_box_sink.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -16,11 +16,11 @@ class TestEditorCore : public QObject
 private Q_SLOTS:
     void tableTemplate()
     {
-        QCOMPARE(TableTemplateHtml(true),
+        QCOMPARE(tableTemplateHtml(true),
                  QString("<TABLE WIDTH=370 CELLPADDING=2 CELLSPACING=0  BORDER=1 ><TR WIDTH=200><TH>Heading A</TH>"
                          "<TH>Heading B</TH></TR><TR><TD>Row 1</TD><TD>Info 1</TD></TR><TR><TD>Row 2</TD><TD>Info "
                          "2</TD></TR></TABLE>"));
-        QVERIFY(TableTemplateHtml(false).startsWith("<TABLE WIDTH=370 CELLPADDING=2 CELLSPACING=0  BORDER=0 ><TR"));
+        QVERIFY(tableTemplateHtml(false).startsWith("<TABLE WIDTH=370 CELLPADDING=2 CELLSPACING=0  BORDER=0 ><TR"));
     }
 
     void browserPage_data()
@@ -50,7 +50,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(qint64, artId);
         QFETCH(QString, prefix);
-        const BrowserPage page = BrowserPageOf(address);
+        const BrowserPage page = browserPageOf(address);
         QCOMPARE(int(page.kind), kind);
         QCOMPARE(page.artId, artId);
         QCOMPARE(page.namePrefix, prefix);
@@ -69,13 +69,13 @@ private Q_SLOTS:
         RunState runState;
         auto session = SiteSession::load(path, runState);
         QVERIFY(session);
-        auto found = MoveToFirstPageFiledUnder(**session, true, "sports");
+        auto found = moveToFirstPageFiledUnder(**session, true, "sports");
         QVERIFY(found && *found);
         QCOMPARE((*session)->pages().current().text("Title"), QString("B"));
-        found = MoveToFirstPageFiledUnder(**session, false, "golf");
+        found = moveToFirstPageFiledUnder(**session, false, "golf");
         QVERIFY(found && *found);
         QCOMPARE((*session)->pages().current().text("Title"), QString("C"));
-        found = MoveToFirstPageFiledUnder(**session, true, "Rock 'n");
+        found = moveToFirstPageFiledUnder(**session, true, "Rock 'n");
         QVERIFY(found && !*found);
         QCOMPARE((*session)->pages().current().text("Title"), QString("C"));
     }
@@ -89,15 +89,15 @@ private Q_SLOTS:
         file.write("BM");
         file.close();
         const QString images = dir.filePath("Local Images") + "/";
-        const QString copy = CopyPictureIntoLocalImages(images, chosen);
+        const QString copy = copyPictureIntoLocalImages(images, chosen);
         QCOMPARE(copy, images + "my-photo.bmp");
         QCOMPARE(test::fileBytes(copy), QByteArray("BM"));
-        QVERIFY(IsBmpPicture(copy));
-        QVERIFY(IsBmpPicture("/home/john.smith/photo.BMP"));
-        QVERIFY(!IsBmpPicture("/home/u/photo.gif"));
-        QVERIFY(!IsBmpPicture("/home/u/photo"));
+        QVERIFY(isBmpPicture(copy));
+        QVERIFY(isBmpPicture("/home/john.smith/photo.BMP"));
+        QVERIFY(!isBmpPicture("/home/u/photo.gif"));
+        QVERIFY(!isBmpPicture("/home/u/photo"));
         // A copy that fails still gives the path.
-        QCOMPARE(CopyPictureIntoLocalImages(images, dir.filePath("missing.gif")), images + "missing.gif");
+        QCOMPARE(copyPictureIntoLocalImages(images, dir.filePath("missing.gif")), images + "missing.gif");
         QVERIFY(!QFile::exists(images + "missing.gif"));
     }
 };

@@ -3,7 +3,7 @@
 #include "editor/editor_document.h"
 #include "editor/hidden_field_widget.h"
 #include "editor_fixture.h"
-#include "support/file_dialogs.h"
+#include "gui_support/file_dialogs.h"
 
 #include <csignal>
 
@@ -94,7 +94,7 @@ private Q_SLOTS:
         m_editor->openEditor();
         RichTextWidget* body = m_editor->editor("DHTMLBody");
         QVERIFY(body->isLoaded());
-        QCOMPARE(EditorFieldText(documentOf(body)), big);
+        QCOMPARE(editorFieldText(documentOf(body)), big);
 
         // One character typed, then away and back: the body is the whole text with it.
         QVERIFY(runScript(body, TypeAtEnd));
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QString typed = big;
         typed.insert(typed.size() - 4, '!');
         QCOMPARE(stored(m_editor->sitePath, bigPage, "Body"), typed);
-        QCOMPARE(EditorFieldText(documentOf(body)), typed);
+        QCOMPARE(editorFieldText(documentOf(body)), typed);
 
         // Save in the full window with no edit stores the same text.
         withFullWindowEditor(m_editor->child<QAbstractButton>("btnAdvancedEdit(1)"),
@@ -201,7 +201,7 @@ private Q_SLOTS:
                                   "shown as it was last kept; what was typed since then is lost."}));
         QTRY_VERIFY(body->isLoaded());
         QVERIFY(body->page()->renderProcessPid() != renderer);
-        QCOMPARE(EditorFieldText(documentOf(body)).toLower(), QString("<br>"));
+        QCOMPARE(editorFieldText(documentOf(body)).toLower(), QString("<br>"));
 
         m_editor->box("txtFields(3)")->setFocus();
         m_editor->child<QAbstractButton>("navFirst")->click();
@@ -225,7 +225,7 @@ private Q_SLOTS:
                          QStringList({"The Web View stopped unexpectedly and has been started again with the stored "
                                       "text; what was typed there since is lost."}));
             QTRY_VERIFY(web->isLoaded());
-            QCOMPARE(EditorFieldText(documentOf(web)).toLower(), QString("<br>"));
+            QCOMPARE(editorFieldText(documentOf(web)).toLower(), QString("<br>"));
             dialog.findChild<QAbstractButton*>("btnSave")->click();
         });
         QCOMPARE(stored(m_editor->sitePath, page, "Body").toLower(), QString("<br>"));

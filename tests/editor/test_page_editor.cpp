@@ -1,8 +1,8 @@
 #include "editor/hidden_field_widget.h"
 #include "editor_fixture.h"
+#include "gui_support/file_dialogs.h"
+#include "gui_support/message_box_sink.h"
 #include "site_data/program_context.h"
-#include "support/file_dialogs.h"
-#include "support/message_box_sink.h"
 
 #include <QAbstractButton>
 #include <QApplication>

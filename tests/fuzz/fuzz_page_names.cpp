@@ -102,7 +102,7 @@ void checkArticleFileName(const QString& name)
     bool numeric = false;
     const qint64 artId = name.toLongLong(&numeric);
     if (numeric)
-        FUZZ_CHECK_EQUAL(ArticleFileName(artId),
+        FUZZ_CHECK_EQUAL(articleFileName(artId),
                          ArticlesFolderName + QStringLiteral("/art-") + QString::number(artId) +
                              QStringLiteral(".htm"));
 }
@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     do {
         const QString name = input.text();
         checkSafeChars(name);
-        checkPageFileName(TopicFileName(name), TopicsFolderName, QStringLiteral("cat-"), name);
-        checkPageFileName(SubjectFileName(name), SubjectsFolderName, QStringLiteral("sect-"), name);
+        checkPageFileName(topicFileName(name), TopicsFolderName, QStringLiteral("cat-"), name);
+        checkPageFileName(subjectFileName(name), SubjectsFolderName, QStringLiteral("sect-"), name);
         checkArticleFileName(name);
         names.append(name);
     } while (!input.atEnd());

@@ -2,8 +2,8 @@
 // merge of Other_Value texts. Input parts: text, key, value, delimiter, template text.
 
 #include "fuzz_target.h"
-#include "site_data/settings_strings.h"
 #include "site_data/site_upgrade.h"
+#include "support/settings_strings.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ void checkGetKeyValue(const QString& text, const QString& key)
     const QString fallback = QStringLiteral("fallback");
     const Item item = itemOf(text, key);
     const QString value = GetKeyValue(text, key, fallback);
-    FUZZ_CHECK_EQUAL(HasKey(text, key), item.start >= 0);
+    FUZZ_CHECK_EQUAL(hasKey(text, key), item.start >= 0);
     if (item.start < 0)
         FUZZ_CHECK_EQUAL(value, fallback);
     else

@@ -5,7 +5,7 @@
 #include "fuzz_target.h"
 #include "generation/html_builders.h"
 #include "generation/text_filters.h"
-#include "site_data/settings_strings.h"
+#include "support/settings_strings.h"
 #include "support/text.h"
 
 #include <algorithm>

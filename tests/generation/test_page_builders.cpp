@@ -2,6 +2,7 @@
 #include "generation/highlight_pages.h"
 #include "generation/page_file.h"
 #include "generation/site_files.h"
+#include "ordering/order_numbers.h"
 
 #include <QTest>
 
@@ -38,7 +39,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(EncodePageText(text), bytes);
+        QCOMPARE(encodePageText(text), bytes);
     }
 
     // One writer for many pages: each file holds its own page alone, ended by CR LF.
@@ -70,10 +71,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("page") << ArticleFileName(12) << "articles/art-12.htm";
-        QTest::newRow("topic") << TopicFileName("My Trips") << "categories/cat-my-trips.htm";
-        QTest::newRow("ampersand") << TopicFileName("Hobbies & Fun") << "categories/cat-hobbies---fun.htm";
-        QTest::newRow("apostrophe") << SubjectFileName("Rock 'n' Roll") << "sections/sect-rock--n--roll.htm";
+        QTest::newRow("page") << articleFileName(12) << "articles/art-12.htm";
+        QTest::newRow("topic") << topicFileName("My Trips") << "categories/cat-my-trips.htm";
+        QTest::newRow("ampersand") << topicFileName("Hobbies & Fun") << "categories/cat-hobbies---fun.htm";
+        QTest::newRow("apostrophe") << subjectFileName("Rock 'n' Roll") << "sections/sect-rock--n--roll.htm";
     }
     void namesPageFiles()
     {
@@ -96,7 +97,7 @@ private Q_SLOTS:
                          {"Body", "<P>A <img src=\"file:///x/p.gif\"> walk.</P> More."}});
         fixture.addPage({{"Title", "Three"}, {"Category", "Runs"}, {"Section", QVariant()}});
         fixture.addPage({{"Title", "Hidden"}, {"Category", "Walks"}, {"Show_Page", 0}});
-        QVERIFY(fixture.session().Refresh_Order_Numbers().ok());
+        QVERIFY(Refresh_Order_Numbers(fixture.session()).ok());
         auto read = HighlightIndex::read(fixture.site());
         QVERIFY2(read.ok(), qPrintable(read.error()));
         auto pages = fixture.site().select("select * from Pages_Article");

@@ -576,7 +576,7 @@ private Q_SLOTS:
         QVERIFY(!fixture.session().gOperationRunning);
         QCOMPARE(result.homeAddress, QUrl::fromLocalFile(fixture.tempFolder() + "articles/art-1.htm").toString());
         auto stored = fixture.site().selectFirst("SELECT Last_Updated FROM Options");
-        QCOMPARE((*stored)->text("Last_Updated"), MediumDate(QDate(2024, 3, 15)));
+        QCOMPARE((*stored)->text("Last_Updated"), mediumDate(QDate(2024, 3, 15)));
     }
 
     void buildsTheSameBytesTwice()

@@ -32,14 +32,14 @@ struct ProgramFolders
     QString home;
 };
 
-// Records EndProgram's requests instead of ending the test, for its lifetime.
+// Records endProgram's requests instead of ending the test, for its lifetime.
 struct RecordedEndings
 {
     RecordedEndings()
     {
-        previous = SetProgramEndHandler([this](int code) { codes << code; });
+        previous = setProgramEndHandler([this](int code) { codes << code; });
     }
-    ~RecordedEndings() { SetProgramEndHandler(previous); }
+    ~RecordedEndings() { setProgramEndHandler(previous); }
     QList<int> codes;
     ProgramEndHandler previous;
 };

@@ -1,10 +1,10 @@
-#include "support/control_settings.h"
-#include "support/file_dialogs.h"
-#include "support/flash_control.h"
-#include "support/message_box_sink.h"
-#include "support/open_document.h"
+#include "gui_support/control_settings.h"
+#include "gui_support/file_dialogs.h"
+#include "gui_support/flash_control.h"
+#include "gui_support/message_box_sink.h"
+#include "gui_support/open_document.h"
+#include "gui_support/report_error_box.h"
 #include "support/program_end.h"
-#include "support/report_error_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -129,9 +129,9 @@ private Q_SLOTS:
 
     void boxClosedWithoutAButton()
     {
-        QCOMPARE(AnswerOf(QMessageBox::NoButton, MessageButtons::YesNoCancel), Answer::Cancel);
-        QCOMPARE(AnswerOf(QMessageBox::NoButton, MessageButtons::YesNo), Answer::No);
-        QCOMPARE(AnswerOf(QMessageBox::NoButton, MessageButtons::Ok), Answer::Ok);
+        QCOMPARE(answerOf(QMessageBox::NoButton, MessageButtons::YesNoCancel), Answer::Cancel);
+        QCOMPARE(answerOf(QMessageBox::NoButton, MessageButtons::YesNo), Answer::No);
+        QCOMPARE(answerOf(QMessageBox::NoButton, MessageButtons::Ok), Answer::Ok);
     }
 
     void scriptRecordsMessagesAndAnswersQuestions()
@@ -166,10 +166,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, continueAfter);
         QList<int> endings;
-        const auto previous = SetProgramEndHandler([&endings](int code) { endings << code; });
+        const auto previous = setProgramEndHandler([&endings](int code) { endings << code; });
         MessageBoxScript script;
         ReportError("frmStartSite Form_Load: ", continueAfter, {"Recent sites unreadable", "Zembra", 3021});
-        SetProgramEndHandler(previous);
+        setProgramEndHandler(previous);
         QCOMPARE(script.shownTexts(), QStringList({"Recent sites unreadable\nZembra generated error no3021"}));
         QCOMPARE(script.shown()[0].title, QString("ERROR in frmStartSite Form_Load: "));
         QTEST(endings, "endings");
@@ -189,14 +189,14 @@ private Q_SLOTS:
     void nameFilters()
     {
         QFETCH(QString, filter);
-        QTEST(NameFiltersOf(filter), "nameFilters");
+        QTEST(nameFiltersOf(filter), "nameFilters");
     }
 
     void fileDialogIsSetUpFromTheRequest()
     {
         QTemporaryDir dir;
         const auto dialog =
-            CreateFileDialog(nullptr, {"Create new Zembra Site", dir.path(), "Zembra Builder files (*.ZBS)|*.ZBS", ""});
+            createFileDialog(nullptr, {"Create new Zembra Site", dir.path(), "Zembra Builder files (*.ZBS)|*.ZBS", ""});
         QCOMPARE(dialog->windowTitle(), QString("Create new Zembra Site"));
         QCOMPARE(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
         QCOMPARE(dialog->nameFilters(), QStringList({"Zembra Builder files (*.ZBS)"}));

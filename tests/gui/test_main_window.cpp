@@ -1,9 +1,9 @@
 #include "common/site_fixture.h"
 #include "editor/main_window.h"
 #include "editor/page_editor_window.h"
-#include "site_data/settings_strings.h"
-#include "support/message_box_sink.h"
+#include "gui_support/message_box_sink.h"
 #include "support/program_end.h"
+#include "support/settings_strings.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -56,9 +56,9 @@ private Q_SLOTS:
     void init()
     {
         m_endings.clear();
-        m_previousEnd = SetProgramEndHandler([this](int code) { m_endings << code; });
+        m_previousEnd = setProgramEndHandler([this](int code) { m_endings << code; });
     }
-    void cleanup() { SetProgramEndHandler(m_previousEnd); }
+    void cleanup() { setProgramEndHandler(m_previousEnd); }
 
     void captionStatusBarAndMenuTree()
     {

@@ -1,10 +1,10 @@
+#include "app/zembra_application.h"
 #include "editor/page_editor_window.h"
-#include "editor/zembra_application.h"
 #include "gui_fixture.h"
+#include "gui_support/file_dialogs.h"
+#include "gui_support/message_box_sink.h"
 #include "site_data/recent_sites.h"
 #include "site_data/start_site_dialog.h"
-#include "support/file_dialogs.h"
-#include "support/message_box_sink.h"
 
 #include <QFile>
 #include <QFileSystemModel>
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(m_app->documentWindow());
         QCOMPARE(m_app->documentWindow()->windowTitle(), QString("club.zbs - Zembra Site"));
         QCOMPARE(test::siteMenuStates(m_app->mainWindow()), test::SiteMenusOn);
-        QCOMPARE(*RecentSites(m_folders->configPath()), QStringList({QFileInfo(m_club).absoluteFilePath()}));
+        QCOMPARE(*recentSites(m_folders->configPath()), QStringList({QFileInfo(m_club).absoluteFilePath()}));
         QTRY_VERIFY(!dialog());
     }
 
@@ -179,7 +179,7 @@ private Q_SLOTS:
         list->setCurrentRow(1);
         button("openRecentButton")->click();
         QCOMPARE(m_app->documentWindow()->windowTitle(), QString("club.zbs - Zembra Site"));
-        QCOMPARE(*RecentSites(m_folders->configPath()), QStringList({m_club, other}));
+        QCOMPARE(*recentSites(m_folders->configPath()), QStringList({m_club, other}));
         QCOMPARE(test::siteMenuStates(m_app->mainWindow()), test::SiteMenusOn);
         QTRY_VERIFY(!dialog());
     }
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Control, Qt::ControlModifier);
         QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(list->count(), 0);
-        QCOMPARE(*RecentSites(m_folders->configPath()), QStringList());
+        QCOMPARE(*recentSites(m_folders->configPath()), QStringList());
     }
 
     void ctrlThenUConvertsTheSelectedFile_data()

@@ -1,12 +1,12 @@
+#include "app/zembra_application.h"
 #include "editor/page_editor_window.h"
 #include "editor/rich_text_widget.h"
 #include "editor/splash_window.h"
-#include "editor/zembra_application.h"
 #include "gui_fixture.h"
+#include "gui_support/file_dialogs.h"
+#include "gui_support/message_box_sink.h"
 #include "site_data/recent_sites.h"
 #include "site_data/start_site_dialog.h"
-#include "support/file_dialogs.h"
-#include "support/message_box_sink.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -140,7 +140,7 @@ private Q_SLOTS:
             QCOMPARE(m_boxes->shown()[0].title, QString("Zembra"));
         QCOMPARE(app.documentWindow() ? app.documentWindow()->windowTitle() : QString(), caption);
         QCOMPARE(test::siteMenuStates(app.mainWindow()), caption.isEmpty() ? test::SiteMenusOff : test::SiteMenusOn);
-        QCOMPARE(*RecentSites(m_folders->configPath()), caption.isEmpty() ? QStringList() : QStringList({club}));
+        QCOMPARE(*recentSites(m_folders->configPath()), caption.isEmpty() ? QStringList() : QStringList({club}));
         QCOMPARE(app.mainWindow().statusText(), QString());
     }
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(test::siteMenuStates(app.mainWindow()), test::SiteMenusOn);
         auto site = Database::open(first, FileKind::SiteFile);
         QCOMPARE(site->select("SELECT Site_Name FROM Options")->front().text("Site_Name"), QString("First site"));
-        QCOMPARE(*RecentSites(m_folders->configPath()), QStringList({second, first}));
+        QCOMPARE(*recentSites(m_folders->configPath()), QStringList({second, first}));
     }
 
     void anotherSiteOpenedWhileTheEditorWaitsOpensAfterIt()

@@ -88,7 +88,7 @@ PublishScene::PublishScene()
     context = std::make_unique<ProgramContext>(programFolder, root.filePath(QStringLiteral("home")));
     if (!InitialiseWebEngine(*context, QStringLiteral("/r")))
         qFatal("cannot make the working folders");
-    const QString sitePath = copyTemplate(context->WebSitesFolder(), QStringLiteral("Club.zbs"));
+    const QString sitePath = copyTemplate(context->webSitesFolder(), QStringLiteral("Club.zbs"));
     {
         auto site = Database::open(sitePath, FileKind::SiteFile);
         addPage(*site, {{"Title", "Welcome"}, {"Category", "Club"}, {"Section", "News"}});

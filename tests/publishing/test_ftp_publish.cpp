@@ -96,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(test::filesUnder(s.site).contains("images/photo.jpg"));
         QCOMPARE(QDir(s.site + "sections").entryList(QDir::Files), QStringList());
         QVERIFY(!s.scene.session->gSiteChanged);
-        QCOMPARE(s.scene.session->settings().text("Last_Published"), MediumDate(QDate::currentDate()));
+        QCOMPARE(s.scene.session->settings().text("Last_Published"), mediumDate(QDate::currentDate()));
         // Every command and answer is shown; the password never is.
         QVERIFY(s.logText().contains("> PASS ********"));
         QVERIFY(s.logText().contains("< 230 "));
@@ -289,7 +289,7 @@ private Q_SLOTS:
         };
         FtpRunnerOptions options;
         options.security = FtpSecurity::Plain;
-        const Status ran = RunFtpBatch(batch, options, progress);
+        const Status ran = runFtpBatch(batch, options, progress);
         QVERIFY2(ran, qPrintable(ran.error() + '\n' + log.join('\n')));
         QCOMPARE(test::filesUnder(home), QStringList({"up/Renamed.TXT", "up/Some File.txt"}));
         QCOMPARE(test::fileBytes(home + "/up/Renamed.TXT"), QByteArray("b.txt"));
@@ -303,7 +303,7 @@ private Q_SLOTS:
 
         // A command the runner does not know is a failure, not something skipped.
         QVERIFY(writeLines(script, "bob\r\npw\r\nsite chmod 777 up\r\nquit\r\n"));
-        const Status unknown = RunFtpBatch(batch, options, progress);
+        const Status unknown = runFtpBatch(batch, options, progress);
         QVERIFY(!unknown);
         QVERIFY(unknown.error().contains("site"));
     }

@@ -218,13 +218,13 @@ private Q_SLOTS:
     void directoryEndpointFromConfiguration()
     {
         test::PublishScene scene;
-        QCOMPARE(ReadDirectoryEndpoint(*scene.context).ftpHost, "ftp.glintsites.example");
+        QCOMPARE(readDirectoryEndpoint(*scene.context).ftpHost, "ftp.glintsites.example");
         {
             auto config = Database::open(scene.context->ConfigPath(), FileKind::Configuration);
             QVERIFY(config->execute("UPDATE Options SET Directory_Ftp_Host = ?, Directory_Address = ?",
                                     {"127.0.0.1:2121", "http://127.0.0.1/"}));
         }
-        const DirectoryEndpoint endpoint = ReadDirectoryEndpoint(*scene.context);
+        const DirectoryEndpoint endpoint = readDirectoryEndpoint(*scene.context);
         QCOMPARE(endpoint.ftpHost, "127.0.0.1:2121");
         QCOMPARE(endpoint.webAddress, "http://127.0.0.1/");
         {
@@ -233,13 +233,13 @@ private Q_SLOTS:
             QVERIFY(config->execute("ALTER TABLE Options DROP COLUMN Directory_Ftp_Host"));
             QVERIFY(config->execute("ALTER TABLE Options DROP COLUMN Directory_Address"));
         }
-        QCOMPARE(ReadDirectoryEndpoint(*scene.context).webAddress, "http://www.glintsites.example/");
+        QCOMPARE(readDirectoryEndpoint(*scene.context).webAddress, "http://www.glintsites.example/");
     }
 
-    void mediumDate()
+    void mediumDateFormat()
     {
         const QString month = QLocale::system().monthName(3, QLocale::ShortFormat);
-        QCOMPARE(MediumDate(QDate(2024, 3, 4)), "04-" + month + "-24");
+        QCOMPARE(mediumDate(QDate(2024, 3, 4)), "04-" + month + "-24");
     }
 };
 

@@ -118,13 +118,13 @@ private Q_SLOTS:
     void providerLists()
     {
         test::PublishScene scene;
-        auto listed = ListedProviders(*scene.context);
+        auto listed = listedProviders(*scene.context);
         QVERIFY(listed);
         QVERIFY(listed->contains("[Other]") && listed->contains("Meadow Net"));
-        auto free = FreeProviders(*scene.context);
+        auto free = freeProviders(*scene.context);
         QVERIFY(free);
         QCOMPARE(*free, QStringList({"Acorn Free Sites (FREE)", "PebblePages (FREE)"}));
-        auto preset = FindProvider(*scene.context, "PebblePages (FREE)");
+        auto preset = findProvider(*scene.context, "PebblePages (FREE)");
         QVERIFY(preset && *preset);
         QCOMPARE((*preset)->joiningPage, "http://www.pebblepages.example/register/");
     }
@@ -156,13 +156,13 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, ftpDir);
         QFETCH(QString, ftpRoot);
-        QCOMPARE(NormalFtpDir(typed), ftpDir);
-        QCOMPARE(NormalFtpRoot(typed), ftpRoot);
+        QCOMPARE(normalFtpDir(typed), ftpDir);
+        QCOMPARE(normalFtpRoot(typed), ftpRoot);
         SiteSettings settings;
         settings.setValue("Ftp_Dir", typed);
         settings.setValue("Ftp_Root", typed);
-        LeaveFtpDirBox(settings);
-        LeaveFtpRootBox(settings);
+        leaveFtpDirBox(settings);
+        leaveFtpRootBox(settings);
         QCOMPARE(settings.text("Ftp_Dir"), ftpDir);
         QCOMPARE(settings.text("Ftp_Root"), ftpRoot);
     }
@@ -170,17 +170,17 @@ private Q_SLOTS:
     void ftpSecurityIsKeptInOtherValue()
     {
         test::PublishScene scene;
-        QCOMPARE(GetFtpSecurity(*scene.session), FtpSecurity::TlsIfAvailable); // nothing stored
+        QCOMPARE(getFtpSecurity(*scene.session), FtpSecurity::TlsIfAvailable); // nothing stored
         scene.setSettings({{"Other_Value", "SubmitToGlintsites=1"}});
         for (FtpSecurity security :
              {FtpSecurity::RequireTls, FtpSecurity::ImplicitTls, FtpSecurity::Plain, FtpSecurity::TlsIfAvailable}) {
-            SetFtpSecurity(scene.session->settings(), security);
-            QCOMPARE(GetFtpSecurity(*scene.session), security);
+            setFtpSecurity(scene.session->settings(), security);
+            QCOMPARE(getFtpSecurity(*scene.session), security);
         }
         QCOMPARE(scene.session->settings().text("Other_Value"),
                  "FtpSecurity=\"TLS if available\" SubmitToGlintsites=1");
-        QCOMPARE(FtpSecurityFromText("require tls"), FtpSecurity::RequireTls);
-        QCOMPARE(FtpSecurityFromText("something else"), FtpSecurity::TlsIfAvailable);
+        QCOMPARE(ftpSecurityFromText("require tls"), FtpSecurity::RequireTls);
+        QCOMPARE(ftpSecurityFromText("something else"), FtpSecurity::TlsIfAvailable);
     }
 
     void publishedHomePage_data()
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         test::PublishScene scene;
         scene.setSettings({{"Account_address", account}, {"Ftp_Dir", ftpDir}});
-        auto address = PublishedHomePageAddress(*scene.session, *scene.context);
+        auto address = publishedHomePageAddress(*scene.session, *scene.context);
         QVERIFY(address);
         QCOMPARE(*address, expected.arg(scene.homePage));
     }
@@ -228,11 +228,11 @@ private Q_SLOTS:
                            {"Ftp_Username", "old"},
                            {"Ftp_Password", "oldpass"},
                            {"Other_Value", "Colour=red SubmitToGlintsites=1"}});
-        const LoginEntry before = LoginDefaults(*scene.session);
+        const LoginEntry before = loginDefaults(*scene.session);
         QCOMPARE(before.user, "old");
         QCOMPARE(before.password, "oldpass");
         QVERIFY(before.submit);
-        QVERIFY(AcceptLogin(*scene.session, *scene.context, {"ann", "typed", remember, submit}));
+        QVERIFY(acceptLogin(*scene.session, *scene.context, {"ann", "typed", remember, submit}));
         const SiteSettings& settings = scene.session->settings();
         QCOMPARE(settings.text("Account_address"), "http://ann.meadownet.example/");
         QCOMPARE(scene.session->GetOtherValue("SubmitToGlintsites"), submit ? "1" : "0");

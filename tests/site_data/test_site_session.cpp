@@ -1,4 +1,5 @@
 #include "common/site_fixture.h"
+#include "ordering/order_numbers.h"
 #include "site_data/site_file_check.h"
 #include "site_data/site_session.h"
 
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(session->addPage());
         session->pages().current().setValue("Title", "Welcome");
         session->settings().setValue("Site_Name", "Club");
-        QVERIFY(session->Refresh_Order_Numbers());
+        QVERIFY(Refresh_Order_Numbers(*session));
         const qint64 id = session->pages().currentId();
         QCOMPARE(storedText(id, "Title"), QString("Welcome"));
         QCOMPARE(storedText(id, "Category"), QString("Personal"));

@@ -1,7 +1,7 @@
 #include "common/site_fixture.h"
 #include "site_data/recent_sites.h"
-#include "site_data/settings_strings.h"
 #include "site_data/site_upgrade.h"
+#include "support/settings_strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +89,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, site);
         QFETCH(QString, backup);
-        QCOMPARE(UpgradeBackupPath(site, 105), backup);
+        QCOMPARE(upgradeBackupPath(site, 105), backup);
     }
 
     void mergeKeepsOldValuesAndAddsTemplateKeys()
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(messages.shown().front().text.endsWith("Do you want to convert this site?"));
 
         QCOMPARE(SiteFileVersion(path).value(), 400);
-        QCOMPARE(test::databaseContent(UpgradeBackupPath(path, 350)), oldContent);
+        QCOMPARE(test::databaseContent(upgradeBackupPath(path, 350)), oldContent);
         auto site = Database::open(path, FileKind::SiteFile);
         QVERIFY(site);
         auto pages = site->select("select ArtID, Title, CatOrder from Articles order by ArtID");
@@ -163,7 +163,7 @@ private Q_SLOTS:
     void anEarlierBackupIsNeverOverwritten()
     {
         const QString path = olderSite("3.50");
-        const QString earlier = UpgradeBackupPath(path, 350);
+        const QString earlier = upgradeBackupPath(path, 350);
         QFile file(earlier);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("an earlier backup") > 0);
         file.close();
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(failed.outcome, UpgradeResult::Outcome::Failed);
         QVERIFY(yes.shown().back().text.startsWith("Site file conversion failed: "));
         QCOMPARE(test::fileBytes(path), before);
-        QVERIFY(!QFile::exists(UpgradeBackupPath(path, 105)));
+        QVERIFY(!QFile::exists(upgradeBackupPath(path, 105)));
     }
 
     void templateIsStampedInPlace()
@@ -235,22 +235,22 @@ private Q_SLOTS:
         const QString config = m_dir.filePath("ZBR.CFN");
         for (const char* site : {"/s/A.zbs", "/s/B.zbs", "/s/C.zbs"})
             QVERIFY(AddRecentSite(config, site));
-        QCOMPARE(*RecentSites(config), (QStringList{"/s/C.zbs", "/s/B.zbs", "/s/A.zbs"}));
+        QCOMPARE(*recentSites(config), (QStringList{"/s/C.zbs", "/s/B.zbs", "/s/A.zbs"}));
         QVERIFY(AddRecentSite(config, "/s/B.zbs"));
-        QCOMPARE(*RecentSites(config), (QStringList{"/s/B.zbs", "/s/C.zbs", "/s/A.zbs"}));
+        QCOMPARE(*recentSites(config), (QStringList{"/s/B.zbs", "/s/C.zbs", "/s/A.zbs"}));
         QVERIFY(AddRecentSite(config, "/s/B.zbs")); // already first: nothing moves
         QVERIFY(AddRecentSite(config, "/s/b.zbs")); // letter case makes another entry
-        QCOMPARE(*RecentSites(config), (QStringList{"/s/b.zbs", "/s/B.zbs", "/s/C.zbs", "/s/A.zbs"}));
+        QCOMPARE(*recentSites(config), (QStringList{"/s/b.zbs", "/s/B.zbs", "/s/C.zbs", "/s/A.zbs"}));
         QVERIFY(AddRecentSite(config, ""));
-        QCOMPARE(RecentSites(config)->size(), 4);
+        QCOMPARE(recentSites(config)->size(), 4);
         auto db = Database::open(config, FileKind::Configuration);
         auto orders = db->select("select \"Order\" from Recent_Sites order by \"Order\"");
         QStringList numbers;
         for (const Row& row : *orders)
             numbers << row.text("Order");
         QCOMPARE(numbers, (QStringList{"1", "2", "3", "4"}));
-        QVERIFY(ClearRecentSites(config));
-        QVERIFY(RecentSites(config)->isEmpty());
+        QVERIFY(clearRecentSites(config));
+        QVERIFY(recentSites(config)->isEmpty());
     }
 
 private:

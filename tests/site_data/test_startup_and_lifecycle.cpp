@@ -82,12 +82,12 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, detail);
         QVERIFY(InitialiseWebEngine(*m_context, "/r"));
-        touch(m_context->WebSitesFolder() + "club.zbs");
+        touch(m_context->webSitesFolder() + "club.zbs");
         auto action = InitialiseWebEngine(*m_context, commandLine);
         QVERIFY(action);
         QCOMPARE(int(action->kind), kind);
         if (action->kind == StartupAction::Kind::OpenSite)
-            QCOMPARE(action->sitePath, m_context->WebSitesFolder() + detail);
+            QCOMPARE(action->sitePath, m_context->webSitesFolder() + detail);
         if (action->kind == StartupAction::Kind::ShowMessage)
             QCOMPARE(action->message, detail);
     }
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void openSiteFillsInDefaults()
     {
         QVERIFY(InitialiseWebEngine(*m_context, "/r"));
-        const QString path = test::copyTemplate(m_context->WebSitesFolder(), "my.club.zbs");
+        const QString path = test::copyTemplate(m_context->webSitesFolder(), "my.club.zbs");
         ScriptedMessages messages;
         QStringList statuses;
         OpenedSite opened =
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(opened.showTopicFrame);
         QVERIFY(!opened.showPublishFrame);
         QCOMPARE(statuses.first(), QString("Loading site design file "));
-        QCOMPARE(*RecentSites(m_context->ConfigPath()), QStringList{path});
+        QCOMPARE(*recentSites(m_context->ConfigPath()), QStringList{path});
     }
 
     void stickyTab_data()
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QFETCH(QString, otherValue);
         QFETCH(int, tab);
         QVERIFY(InitialiseWebEngine(*m_context, "/r"));
-        const QString path = test::copyTemplate(m_context->WebSitesFolder());
+        const QString path = test::copyTemplate(m_context->webSitesFolder());
         {
             auto site = Database::open(path, FileKind::SiteFile);
             QVERIFY(site->execute("UPDATE Options SET Sticky_Tab = ?, Other_Value = ?", {sticky, otherValue}));
@@ -181,7 +181,7 @@ private Q_SLOTS:
     void filesThatAreNotSiteFilesAreRefusedUntouched()
     {
         QVERIFY(InitialiseWebEngine(*m_context, "/r"));
-        const QString path = m_context->WebSitesFolder() + "notes.zbs";
+        const QString path = m_context->webSitesFolder() + "notes.zbs";
         touch(path, "Standard Jet DB, or just anything else");
         ScriptedMessages messages(Answer::Yes);
         OpenedSite opened = OpenSite(path, *m_context, m_run, messages);
@@ -190,13 +190,13 @@ private Q_SLOTS:
         QVERIFY(!messages.shown().front().question); // no conversion is offered
         QVERIFY(messages.shown().front().text.contains("is not a site file this version of Zembra can read"));
         QCOMPARE(test::fileBytes(path), QByteArray("Standard Jet DB, or just anything else"));
-        QVERIFY(RecentSites(m_context->ConfigPath())->isEmpty());
+        QVERIFY(recentSites(m_context->ConfigPath())->isEmpty());
     }
 
     void newerSiteFileIsNotOpened()
     {
         QVERIFY(InitialiseWebEngine(*m_context, "/r"));
-        const QString path = test::copyTemplate(m_context->WebSitesFolder());
+        const QString path = test::copyTemplate(m_context->webSitesFolder());
         {
             auto site = Database::open(path, FileKind::SiteFile);
             QVERIFY(site->execute("UPDATE Version SET VersionNo = '5.00'"));
@@ -211,7 +211,7 @@ private Q_SLOTS:
     void olderSiteFileIsConvertedThenOpened()
     {
         QVERIFY(InitialiseWebEngine(*m_context, "/r"));
-        const QString path = test::copyTemplate(m_context->WebSitesFolder(), "old.zbs");
+        const QString path = test::copyTemplate(m_context->webSitesFolder(), "old.zbs");
         {
             auto site = Database::open(path, FileKind::SiteFile);
             QVERIFY(site->execute("DROP TABLE Version"));
@@ -221,7 +221,7 @@ private Q_SLOTS:
         OpenedSite opened = OpenSite(path, *m_context, m_run, messages);
         QVERIFY(opened.session);
         QCOMPARE(opened.session->pages().current().text("Title"), QString("kept"));
-        QVERIFY(QFile::exists(m_context->WebSitesFolder() + "old_105.zbs"));
+        QVERIFY(QFile::exists(m_context->webSitesFolder() + "old_105.zbs"));
     }
 
     void newSiteNames_data()
@@ -242,14 +242,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, chosen);
         QFETCH(QString, expected);
-        QCOMPARE(NewSiteFileName(chosen), expected);
+        QCOMPARE(newSiteFileName(chosen), expected);
     }
 
     void createNewSite()
     {
         QVERIFY(InitialiseWebEngine(*m_context, "/r"));
         ScriptedMessages messages;
-        const QString chosen = m_context->WebSitesFolder() + "My New Site";
+        const QString chosen = m_context->webSitesFolder() + "My New Site";
         OpenedSite created = CreateNewSite(chosen, *m_context, m_run, messages);
         QVERIFY(created.session);
         QCOMPARE(created.session->sitePath(), chosen + ".ZBS");

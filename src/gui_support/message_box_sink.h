@@ -16,7 +16,7 @@ CreateMessageBox(QWidget* parent, const QString& text, const QString& title, Mes
 
 // What the user answered by pressing a button; a box closed without one answers Cancel when
 // it offers Cancel, else No (or Ok when Ok is its only button).
-Answer AnswerOf(QMessageBox::StandardButton pressed, MessageButtons buttons);
+Answer answerOf(QMessageBox::StandardButton pressed, MessageButtons buttons);
 
 // Shows a message box and waits for the answer. While a MessageBoxScript is active no box is
 // shown: the script records the message and answers in its place.

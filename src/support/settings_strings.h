@@ -11,7 +11,7 @@ namespace zembra {
 QString GetKeyValue(const QString& text, const QString& key, const QString& defaultValue = QString());
 
 // Whether the text holds an item for the key, that is whether GetKeyValue finds one.
-bool HasKey(const QString& text, const QString& key);
+bool hasKey(const QString& text, const QString& key);
 
 // Replaces, removes (empty value) or adds (in front, followed by a blank) the key's item.
 // The value is written exactly as passed: a caller that wants quotes passes them.

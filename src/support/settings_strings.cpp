@@ -1,4 +1,4 @@
-#include "site_data/settings_strings.h"
+#include "support/settings_strings.h"
 
 #include "support/text.h"
 
@@ -56,7 +56,7 @@ QString GetKeyValue(const QString& text, const QString& key, const QString& defa
     return valueAt(text, key + QLatin1Char('='), defaultValue);
 }
 
-bool HasKey(const QString& text, const QString& key)
+bool hasKey(const QString& text, const QString& key)
 {
     return findValue(text, key + QLatin1Char('=')).itemStart >= 0;
 }

@@ -1,4 +1,4 @@
-#include "support/open_document.h"
+#include "gui_support/open_document.h"
 
 #include "support/loading_page.h"
 #include "support/paths.h"
@@ -41,7 +41,7 @@ void OpenLoadingPage(const QString& address, const QString& programFolder, Messa
 {
     if (address.isEmpty())
         return;
-    const auto page = WriteLoadingPage(address, programFolder);
+    const auto page = writeLoadingPage(address, programFolder);
     if (!page) {
         messages.inform(page.error(), ProgramTitle, MessageIcon::Warning);
         return;

@@ -1,6 +1,6 @@
-#include "support/control_settings.h"
+#include "gui_support/control_settings.h"
 
-#include "site_data/settings_strings.h"
+#include "support/settings_strings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,7 +108,7 @@ QList<QWidget*> controlsIn(const QWidget* frame)
 
 } // namespace
 
-std::optional<QString> ControlValue(const QWidget* control)
+std::optional<QString> controlValue(const QWidget* control)
 {
     if (const auto* box = qobject_cast<const QCheckBox*>(control))
         return checkBoxValue(box);
@@ -122,7 +122,7 @@ std::optional<QString> ControlValue(const QWidget* control)
     return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
-bool SetControlValue(QWidget* control, const QString& value)
+bool setControlValue(QWidget* control, const QString& value)
 {
     if (auto* box = qobject_cast<QCheckBox*>(control))
         return setCheckBox(box, value);
@@ -140,7 +140,7 @@ QString SaveControls(const QWidget* frame, const QString& text)
 {
     QString result = text;
     for (const QWidget* control : controlsIn(frame)) {
-        if (const auto value = ControlValue(control))
+        if (const auto value = controlValue(control))
             result = SetKeyValue(result, control->objectName(), *value);
     }
     return result;
@@ -149,7 +149,7 @@ QString SaveControls(const QWidget* frame, const QString& text)
 void LoadControls(QWidget* frame, const QString& text)
 {
     for (QWidget* control : controlsIn(frame))
-        SetControlValue(control, GetKeyValue(text, control->objectName(), QString()));
+        setControlValue(control, GetKeyValue(text, control->objectName(), QString()));
 }
 
 } // namespace zembra

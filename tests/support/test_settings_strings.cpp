@@ -1,5 +1,5 @@
-#include "site_data/settings_strings.h"
 #include "site_data/site_settings.h"
+#include "support/settings_strings.h"
 
 #include <QTest>
 

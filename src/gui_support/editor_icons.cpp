@@ -1,4 +1,4 @@
-#include "editor/editor_icons.h"
+#include "gui_support/editor_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -134,7 +134,7 @@ void draw(QPainter& p, EditorIcon icon)
 
 } // namespace
 
-QIcon EditorIconOf(EditorIcon icon)
+QIcon editorIconOf(EditorIcon icon)
 {
     QPixmap pixmap(Size, Size);
     pixmap.fill(Qt::transparent);
@@ -145,7 +145,7 @@ QIcon EditorIconOf(EditorIcon icon)
     return QIcon(pixmap);
 }
 
-QPixmap AlignmentSketch(int alignment)
+QPixmap alignmentSketch(int alignment)
 {
     QPixmap pixmap(40, 30);
     pixmap.fill(Qt::white);

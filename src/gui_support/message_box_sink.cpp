@@ -1,4 +1,4 @@
-#include "support/message_box_sink.h"
+#include "gui_support/message_box_sink.h"
 
 namespace zembra {
 
@@ -47,7 +47,7 @@ CreateMessageBox(QWidget* parent, const QString& text, const QString& title, Mes
     return box;
 }
 
-Answer AnswerOf(QMessageBox::StandardButton pressed, MessageButtons buttons)
+Answer answerOf(QMessageBox::StandardButton pressed, MessageButtons buttons)
 {
     switch (pressed) {
     case QMessageBox::Yes:
@@ -84,7 +84,7 @@ ShowMessageBox(QWidget* parent, const QString& text, const QString& title, Messa
     }
     const auto box = CreateMessageBox(parent, text, title, buttons, icon);
     box->exec();
-    return AnswerOf(box->standardButton(box->clickedButton()), buttons);
+    return answerOf(box->standardButton(box->clickedButton()), buttons);
 }
 
 void MessageBoxSink::inform(const QString& text, const QString& title, MessageIcon icon)

@@ -20,11 +20,11 @@ struct FileDialogRequest
 
 // The dialog's name filters for a "Description|pattern|..." filter: patterns separated by
 // ";" become one filter; "*.*" matches every file, with or without an extension.
-QStringList NameFiltersOf(const QString& filter);
+QStringList nameFiltersOf(const QString& filter);
 
 // The open-file dialog for a request. A name that does not exist yet is accepted, so the same
 // dialog chooses the name of a new file.
-std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* parent, const FileDialogRequest& request);
+std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileDialogRequest& request);
 
 // SelectFile: shows the dialog and gives the chosen path; "" when cancelled. While a
 // FileDialogScript is active no dialog is shown: the script's next file name is the answer.

@@ -32,9 +32,9 @@ enum class EditorIcon
     DeleteColumn,
 };
 
-QIcon EditorIconOf(EditorIcon icon);
+QIcon editorIconOf(EditorIcon icon);
 
 // A sketch of a picture standing left, right or in the centre of text lines (alignment 0, 1, 2).
-QPixmap AlignmentSketch(int alignment);
+QPixmap alignmentSketch(int alignment);
 
 } // namespace zembra

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "gui_support/message_box_sink.h"
 #include "site_data/program_context.h"
 #include "site_data/run_state.h"
 #include "site_data/site_lifecycle.h"
-#include "support/message_box_sink.h"
 
 #include <functional>
 #include <memory>

@@ -12,11 +12,11 @@ namespace zembra {
 // its text between double quotes, a check box "0" or "1" (or "2" when partly checked), an
 // option button "True" or "False"; other controls give nothing. A double quote inside a text
 // is kept as an apostrophe, since a quoted value ends at the next double quote.
-std::optional<QString> ControlValue(const QWidget* control);
+std::optional<QString> controlValue(const QWidget* control);
 
 // Puts a value read from a settings string into a control; gives whether the control took
 // it. A check box or option button keeps its state when the value is not one of its own.
-bool SetControlValue(QWidget* control, const QString& value);
+bool setControlValue(QWidget* control, const QString& value);
 
 // SaveControls: every named control placed directly in the frame writes its value into the
 // settings text under its objectName; gives the new text.

@@ -1,4 +1,4 @@
-#include "support/flash_control.h"
+#include "gui_support/flash_control.h"
 
 #include "support/folders.h"
 

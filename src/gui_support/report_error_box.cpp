@@ -1,11 +1,11 @@
-#include "support/report_error_box.h"
+#include "gui_support/report_error_box.h"
 
-#include "support/message_box_sink.h"
+#include "gui_support/message_box_sink.h"
 #include "support/program_end.h"
 
 namespace zembra {
 
-QString ReportErrorText(const ErrorDetails& error)
+QString reportErrorText(const ErrorDetails& error)
 {
     return error.description + QLatin1Char('\n') + error.source + QStringLiteral(" generated error no") +
            QString::number(error.number);
@@ -14,12 +14,12 @@ QString ReportErrorText(const ErrorDetails& error)
 void ReportError(const QString& procedure, bool continueAfter, const ErrorDetails& error, QWidget* parent)
 {
     ShowMessageBox(parent,
-                   ReportErrorText(error),
+                   reportErrorText(error),
                    QStringLiteral("ERROR in ") + procedure,
                    MessageButtons::Ok,
                    MessageIcon::Critical);
     if (!continueAfter)
-        EndProgram(1);
+        endProgram(1);
 }
 
 } // namespace zembra

@@ -1,4 +1,4 @@
-#include "support/file_dialogs.h"
+#include "gui_support/file_dialogs.h"
 
 namespace zembra {
 
@@ -29,7 +29,7 @@ QString plainDescription(const QString& description, const QString& patterns)
 
 } // namespace
 
-QStringList NameFiltersOf(const QString& filter)
+QStringList nameFiltersOf(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
@@ -40,12 +40,12 @@ QStringList NameFiltersOf(const QString& filter)
     return filters;
 }
 
-std::unique_ptr<QFileDialog> CreateFileDialog(QWidget* parent, const FileDialogRequest& request)
+std::unique_ptr<QFileDialog> createFileDialog(QWidget* parent, const FileDialogRequest& request)
 {
     auto dialog = std::make_unique<QFileDialog>(parent, request.title);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(NameFiltersOf(request.filter));
+    dialog->setNameFilters(nameFiltersOf(request.filter));
     if (!request.initialFolder.isEmpty())
         dialog->setDirectory(request.initialFolder);
     if (!request.fileName.isEmpty())
@@ -59,7 +59,7 @@ QString SelectFile(
     const FileDialogRequest request{title, initialFolder, filter, fileName};
     if (activeScript)
         return activeScript->answer(request);
-    const auto dialog = CreateFileDialog(parent, request);
+    const auto dialog = createFileDialog(parent, request);
     if (dialog->exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog->selectedFiles();

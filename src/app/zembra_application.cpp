@@ -1,11 +1,11 @@
-#include "editor/zembra_application.h"
+#include "app/zembra_application.h"
 
 #include "editor/main_window.h"
 #include "editor/page_editor_window.h"
 #include "editor/splash_window.h"
+#include "gui_support/file_dialogs.h"
+#include "gui_support/open_document.h"
 #include "site_data/start_site_dialog.h"
-#include "support/file_dialogs.h"
-#include "support/open_document.h"
 #include "support/program_names.h"
 #include "support/trace.h"
 
@@ -123,7 +123,7 @@ void ZembraApplication::handleStartup(bool quickOpen)
         return;
     }
     if (quickOpen) {
-        openSite(m_context.WebSitesFolder() + QStringLiteral("tollwick.zbs"));
+        openSite(m_context.webSitesFolder() + QStringLiteral("tollwick.zbs"));
         return;
     }
     switch (action->kind) {
@@ -154,7 +154,7 @@ void ZembraApplication::createNewSite()
 {
     const QString chosen = SelectFile(m_mainWindow.get(),
                                       QStringLiteral("Create new Zembra Site"),
-                                      m_context.WebSitesFolder(),
+                                      m_context.webSitesFolder(),
                                       QStringLiteral("Zembra Builder files (*.ZBS)|*.ZBS"),
                                       QStringLiteral("My New Site.ZBS"));
     if (chosen.isEmpty())

@@ -17,10 +17,10 @@ struct ErrorDetails
 
 // The box's text: the description, a line break, the source, " generated error no" and the
 // number right after it.
-QString ReportErrorText(const ErrorDetails& error);
+QString reportErrorText(const ErrorDetails& error);
 
 // Shows the error in a box titled "ERROR in " + procedure with one OK button; then the caller
-// goes on when continueAfter is set, otherwise the program ends (EndProgram, exit code 1).
+// goes on when continueAfter is set, otherwise the program ends (endProgram, exit code 1).
 void ReportError(const QString& procedure, bool continueAfter, const ErrorDetails& error, QWidget* parent = nullptr);
 
 } // namespace zembra
