@@ -72,6 +72,14 @@ void ZembraApplication::connectEditorCommands()
         if (m_document)
             m_document->ViewSite();
     });
+    connect(m_mainWindow.get(), &ZBRWindow::pageOrderRequested, this, [this] {
+        if (m_document)
+            m_document->orderPages();
+    });
+    connect(m_mainWindow.get(), &ZBRWindow::previewPageRequested, this, [this] {
+        if (m_document)
+            m_document->previewCurrentPage();
+    });
 }
 
 ZembraApplication::~ZembraApplication()

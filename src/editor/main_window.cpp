@@ -115,15 +115,15 @@ void ZBRWindow::connectCommands()
     connect(m_ui->mnuPageContent, &QAction::triggered, this, &ZBRWindow::editPagesRequested);
     connect(m_ui->mnuEditFind, &QAction::triggered, this, &ZBRWindow::findTextRequested);
     connect(m_ui->mnuViewSite, &QAction::triggered, this, &ZBRWindow::viewSiteRequested);
+    connect(m_ui->mnuPageOrder, &QAction::triggered, this, &ZBRWindow::pageOrderRequested);
+    connect(m_ui->mnuPreviewPage, &QAction::triggered, this, &ZBRWindow::previewPageRequested);
 }
 
 // The commands whose windows are not part of the program yet say so.
 void ZBRWindow::connectNotYetAvailable()
 {
     const QList<QAction*> pending{m_ui->mnuImportImages,
-                                  m_ui->mnuPageOrder,
                                   m_ui->mnuViewOptions,
-                                  m_ui->mnuPreviewPage,
                                   m_ui->mnuOptions,
                                   m_ui->mnuLayoutSettings,
                                   m_ui->mnuLinks,

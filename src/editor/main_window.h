@@ -52,6 +52,8 @@ Q_SIGNALS:
     // Commands of the open site's page editor.
     void editPagesRequested();
     void findTextRequested();
+    void pageOrderRequested();
+    void previewPageRequested();
     void viewSiteRequested();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "editor/rich_text_widget.h"
 #include "gui_support/message_box_sink.h"
+#include "ordering/filing.h"
 #include "site_data/program_context.h"
 #include "site_data/run_state.h"
 #include "site_data/site_session.h"
@@ -65,6 +66,11 @@ public:
     void ShowPageContent();
     // Shows the "Page Content" tab and runs the body editor's find (Find Text).
     void FindText();
+    // The reordering dialog; afterwards the editor shows its pages in their new order.
+    void orderPages();
+    // Preview_Page of the current page in the preview window (pending edits saved and the
+    // pages numbered first).
+    void previewCurrentPage();
     // Full-window editing of the current page's Body (or Para).
     void AdvancedEdit(bool body);
     // Page Down (34) and Page Up (33) move through the pages; other keys do nothing.
@@ -121,6 +127,9 @@ private:
     void waitForEditors();
     QString editorDocument(const QString& fieldText);
 
+    // Organising pages (page_editor_window_organise.cpp).
+    void selectFiling(FilingLevel level);
+    void goToPage();
     // Page actions.
     void addPage();
     void deletePage();
