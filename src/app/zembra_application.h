@@ -64,6 +64,9 @@ private:
     void handleStartup(bool quickOpen);
     void openOnlineAddress(const QString& address);
     void connectEditorCommands();
+    void showLayoutDialog();
+    void showAdvancedOptions();
+    void showCounterDialog();
 
     ProgramContext m_context;
     QString m_commandLine;

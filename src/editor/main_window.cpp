@@ -115,6 +115,8 @@ void ZBRWindow::connectCommands()
     connect(m_ui->mnuPageContent, &QAction::triggered, this, &ZBRWindow::editPagesRequested);
     connect(m_ui->mnuEditFind, &QAction::triggered, this, &ZBRWindow::findTextRequested);
     connect(m_ui->mnuViewSite, &QAction::triggered, this, &ZBRWindow::viewSiteRequested);
+    connect(m_ui->mnuLayoutSettings, &QAction::triggered, this, &ZBRWindow::layoutSettingsRequested);
+    connect(m_ui->mnuViewOptions, &QAction::triggered, this, &ZBRWindow::advancedOptionsRequested);
 }
 
 // The commands whose windows are not part of the program yet say so.
@@ -122,10 +124,8 @@ void ZBRWindow::connectNotYetAvailable()
 {
     const QList<QAction*> pending{m_ui->mnuImportImages,
                                   m_ui->mnuPageOrder,
-                                  m_ui->mnuViewOptions,
                                   m_ui->mnuPreviewPage,
                                   m_ui->mnuOptions,
-                                  m_ui->mnuLayoutSettings,
                                   m_ui->mnuLinks,
                                   m_ui->mnuPublishNow,
                                   m_ui->mnuHelpContents};

@@ -129,12 +129,12 @@ void PageEditorWindow::connectControls()
         {"cmdGoTo", QStringLiteral("The go-to-page dialog")},
         {"btnChangeOrder", QStringLiteral("The page order dialog")},
         {"btnImportImages", QStringLiteral("The image import")},
-        {"btnAddCounter", QStringLiteral("The hit counter")},
     };
     for (const auto& [name, feature] : pending) {
         const QString text = feature;
         connect(button(name), &QAbstractButton::clicked, this, [this, text] { showNotAvailable(text); });
     }
+    connect(button("btnAddCounter"), &QAbstractButton::clicked, this, &PageEditorWindow::counterRequested);
     const std::pair<const char*, Status (SiteSession::*)()> moves[] = {
         {"navFirst", &SiteSession::moveFirst},
         {"navPrevious", &SiteSession::movePrevious},
@@ -319,6 +319,26 @@ void PageEditorWindow::reloadEditors()
     handleParaFieldChanged();
     handleBodyFieldChanged();
     waitForEditors();
+}
+
+void PageEditorWindow::restyleEditors()
+{
+    runCommand([this] {
+        if (!m_session->pages().hasCurrent())
+            return;
+        waitForEditors();
+        if (auto taken = takeEditorInto(m_DHTMLPara, Para, m_txtParaContentHTML); taken)
+            handleParaFieldChanged();
+        else
+            qCWarning(zembraLog).noquote() << "first paragraph editor not restyled:" << taken.error();
+        if (auto taken = takeEditorInto(m_DHTMLBody, Body, m_txtBodyContentHTML); taken) {
+            m_session->gWrittingBodyChange = false;
+            handleBodyFieldChanged();
+        } else {
+            qCWarning(zembraLog).noquote() << "body editor not restyled:" << taken.error();
+        }
+        waitForEditors();
+    });
 }
 
 void PageEditorWindow::loadPageControls()
