@@ -1,7 +1,8 @@
 // The layout dialog's preview on an N-page site (default 10,000: 100 Topics x 5 Subjects):
 // every click in the dialog saves the settings, numbers the pages and writes the home page
 // and its three panel previews. The first preview numbers the whole (unnumbered) site; the
-// later ones, one per layout and "Navigate by", have nothing to number.
+// later ones, one per layout and "Navigate by", have nothing to number. The dialog reads the
+// navigation lists once per opening, so the first preview of a new opening is timed too.
 // Target: one preview well under a second.
 #include "bench_sites.h"
 #include "common/site_fixture.h"
@@ -43,6 +44,14 @@ int main(int argc, char** argv)
         qFatal("the first preview was not written");
     const double first = timer.nsecsElapsed() / 1e9;
 
+    timer.restart();
+    {
+        LayoutPreview opening(**session, context, messages);
+        if (opening.PreviewLayout1() != LayoutPreview::Outcome::Written)
+            qFatal("the preview of a new opening was not written");
+    }
+    const double opened = timer.nsecsElapsed() / 1e9;
+
     struct Case
     {
         QString fileUnder;
@@ -57,6 +66,7 @@ int main(int argc, char** argv)
     constexpr int Rounds = 5;
     std::printf("layout preview, %d pages\n", pages);
     std::printf("  first preview (numbers the whole site): %.3f s\n", first);
+    std::printf("  first preview of a new opening (site numbered): %.3f s\n", opened);
     double worst = 0;
     for (const Case& one : cases) {
         (*session)->settings().setValue(QStringLiteral("File_Under"), one.fileUnder);

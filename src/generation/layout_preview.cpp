@@ -51,10 +51,19 @@ Result<PreviewOutcome> Create_LayoutPreviewPanels(const Database& site,
                                                   const ProgramContext& context,
                                                   MessageSink& messages)
 {
+    BuildContext buildContext(settings, withSlash(context.TempFolder()), messages, &site);
+    buildContext.setPictureFolder(context.LocalImagesFolder());
+    return Create_LayoutPreviewPanels(buildContext, artId, context);
+}
+
+Result<PreviewOutcome>
+Create_LayoutPreviewPanels(BuildContext& buildContext, qint64 artId, const ProgramContext& context)
+{
+    const Database& site = *buildContext.site();
     TraceProc(QStringLiteral("Create_LayoutPreviewPanels, BuildArticles, Module"),
               site.path(),
               QString(QStringLiteral("ARTID=") + QString::number(artId)));
-    const QString tempFolder = withSlash(context.TempFolder());
+    const QString tempFolder = buildContext.tempFolder();
     if (!QDir().mkpath(tempFolder + ArticlesFolderName) || !QDir().mkpath(tempFolder + ImagesFolderName))
         return Failure{QStringLiteral("The folder %1 could not be made.").arg(tempFolder + ArticlesFolderName)};
     // The preview shows well enough without the logo.
@@ -65,12 +74,10 @@ Result<PreviewOutcome> Create_LayoutPreviewPanels(const Database& site,
     if (!row)
         return row.failure();
     if (!row->has_value()) {
-        messages.inform(PreviewNotPublishedMessage, ProgramTitle, MessageIcon::None);
+        buildContext.messages().inform(PreviewNotPublishedMessage, ProgramTitle, MessageIcon::None);
         return PreviewOutcome::NotPublished;
     }
 
-    BuildContext buildContext(settings, tempFolder, messages, &site);
-    buildContext.setPictureFolder(context.LocalImagesFolder());
     buildContext.setHomePageId(artId);
     const QString layout = layoutOf(buildContext);
     ArticlePageState state;
@@ -80,7 +87,7 @@ Result<PreviewOutcome> Create_LayoutPreviewPanels(const Database& site,
     if (auto written = writePreviewFile(tempFolder + articleFileName(artId), page->html); !written)
         return written.failure();
 
-    const PreviewTableSizes sizes = previewTableSizes(settings, layout);
+    const PreviewTableSizes sizes = previewTableSizes(buildContext.settings(), layout);
     const QString attributes =
         Attribute_HTML(buildContext, QStringLiteral("CellPadding"), QStringLiteral("4")) +
         Attribute_HTML(buildContext, QStringLiteral("BORDERwidth"), QStringLiteral("2"), QStringLiteral("BORDER")) +
@@ -105,6 +112,8 @@ LayoutPreview::LayoutPreview(SiteSession& session, const ProgramContext& context
     : m_session(session), m_context(context), m_messages(messages)
 {}
 
+LayoutPreview::~LayoutPreview() = default;
+
 LayoutPreview::Outcome LayoutPreview::PreviewLayout1()
 {
     if (!m_session.hasPages())
@@ -121,9 +130,14 @@ LayoutPreview::Outcome LayoutPreview::PreviewLayout1()
         home = m_session.settings().number(QStringLiteral("Homepage_ArtID"));
     }
     if (prepared) {
-        SiteSettings previewSettings = m_session.settings();
-        previewSettings.setYes(AutoCollapse, false);
-        outcome = Create_LayoutPreviewPanels(m_session.database(), home, previewSettings, m_context, m_messages);
+        m_previewSettings = m_session.settings();
+        m_previewSettings.setYes(AutoCollapse, false);
+        if (!m_buildContext) {
+            m_buildContext = std::make_unique<BuildContext>(
+                m_previewSettings, withSlash(m_context.TempFolder()), m_messages, &m_session.database());
+            m_buildContext->setPictureFolder(m_context.LocalImagesFolder());
+        }
+        outcome = Create_LayoutPreviewPanels(*m_buildContext, home, m_context);
     } else {
         outcome = prepared.failure();
     }

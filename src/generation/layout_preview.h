@@ -1,8 +1,11 @@
 #pragma once
 
+#include "generation/generation_context.h"
 #include "site_data/program_context.h"
 #include "site_data/site_session.h"
 #include "support/messages.h"
+
+#include <memory>
 
 #include <QString>
 
@@ -44,14 +47,25 @@ Result<PreviewOutcome> Create_LayoutPreviewPanels(const Database& site,
                                                   const ProgramContext& context,
                                                   MessageSink& messages);
 
+// The same with a build context of the caller's, which keeps the navigation lists it read from
+// one preview to the next; its settings give the layout and the look.
+Result<PreviewOutcome>
+Create_LayoutPreviewPanels(BuildContext& buildContext, qint64 artId, const ProgramContext& context);
+
 // PreviewLayout1's work for one open site: every preview saves the settings, numbers the
 // pages and writes the previews of the home page. Auto Collapse is held off for the preview
 // (a Subject list with a single entry still shows) without touching the site's own setting.
 // A preview that cannot be written is reported once, and again only after one succeeded.
+// The navigation lists are read once per LayoutPreview: the pages do not change while the
+// layout dialog is open (it is modal), only the settings do, and those are taken afresh for
+// every preview.
 class LayoutPreview
 {
 public:
     LayoutPreview(SiteSession& session, const ProgramContext& context, MessageSink& messages);
+    ~LayoutPreview();
+    LayoutPreview(const LayoutPreview&) = delete;
+    LayoutPreview& operator=(const LayoutPreview&) = delete;
 
     enum class Outcome
     {
@@ -72,6 +86,8 @@ private:
     const ProgramContext& m_context;
     MessageSink& m_messages;
     bool m_failureReported = false;
+    SiteSettings m_previewSettings;
+    std::unique_ptr<BuildContext> m_buildContext;
 };
 
 } // namespace zembra
