@@ -79,6 +79,10 @@ Create_LayoutPreviewPanels(BuildContext& buildContext, qint64 artId, const Progr
     }
 
     buildContext.setHomePageId(artId);
+    // The previews' BODY shows the site background; a picture of it goes beside the others.
+    const QString siteBackground = buildContext.setting(QStringLiteral("Background_Image"));
+    if (!siteBackground.trimmed().isEmpty())
+        (void)buildContext.copyPicture(siteBackground);
     const QString layout = layoutOf(buildContext);
     ArticlePageState state;
     auto page = Article_Page_HTML(buildContext, state, {**row, std::nullopt}, layout);
