@@ -103,16 +103,19 @@ void ZembraApplication::showAdvancedOptions()
     });
 }
 
-// Modeless, and gone with the site's window.
+// Modeless, one at a time, and gone with the site's window.
 void ZembraApplication::showCounterDialog()
 {
     if (!m_document)
         return;
-    auto* dialog = new CounterDialog(m_document->session(), m_context, m_document);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    if (!m_counterDialog || m_counterDialog->parent() != m_document) {
+        delete m_counterDialog;
+        m_counterDialog = new CounterDialog(m_document->session(), m_context, m_document);
+        m_counterDialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_counterDialog->show();
+    m_counterDialog->raise();
+    m_counterDialog->activateWindow();
 }
 
 ZembraApplication::~ZembraApplication()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
@@ -76,6 +77,7 @@ private:
     QPointer<SplashWindow> m_splash;
     QPointer<StartSiteDialog> m_startDialog;
     QPointer<PageEditorWindow> m_document;
+    QPointer<QDialog> m_counterDialog;
     bool m_operationRunning = false;
 };
 

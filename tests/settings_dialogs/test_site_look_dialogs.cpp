@@ -503,6 +503,8 @@ private Q_SLOTS:
             QVERIFY(GetKeyValue(storedOption("Other_Value"), "txtBorderWidth") == "5");
 
             editor->findChild<QAbstractButton*>("btnAddCounter")->click();
+            editor->findChild<QAbstractButton*>("btnAddCounter")->click();
+            QCOMPARE(editor->findChildren<CounterDialog*>().size(), 1);
             auto* counter = editor->findChild<CounterDialog*>();
             QVERIFY(counter && counter->isVisible());
             counter->findChild<QLineEdit*>("txtAccountNum")->setText("12345");
