@@ -55,6 +55,9 @@ Q_SIGNALS:
     void pageOrderRequested();
     void previewPageRequested();
     void viewSiteRequested();
+    // The open site's settings dialogs.
+    void layoutSettingsRequested();
+    void advancedOptionsRequested();
 
 protected:
     // Closing the window closes the document first and stays open when it refuses; then the

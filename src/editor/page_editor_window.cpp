@@ -122,12 +122,12 @@ void PageEditorWindow::connectControls()
     connect(m_ui->btnSection, &QAbstractButton::clicked, this, [this] { selectFiling(FilingLevel::Subject); });
     const std::pair<QAbstractButton*, QString> pending[] = {
         {m_ui->btnImportImages, QStringLiteral("The image import")},
-        {m_ui->btnAddCounter, QStringLiteral("The hit counter")},
     };
     for (const auto& [button, feature] : pending) {
         const QString text = feature;
         connect(button, &QAbstractButton::clicked, this, [this, text] { showNotAvailable(text); });
     }
+    connect(m_ui->btnAddCounter, &QAbstractButton::clicked, this, &PageEditorWindow::counterRequested);
     const std::pair<QAbstractButton*, Status (SiteSession::*)()> moves[] = {
         {m_ui->navFirst, &SiteSession::moveFirst},
         {m_ui->navPrevious, &SiteSession::movePrevious},
@@ -321,6 +321,26 @@ void PageEditorWindow::reloadEditors()
     handleParaFieldChanged();
     handleBodyFieldChanged();
     waitForEditors();
+}
+
+void PageEditorWindow::restyleEditors()
+{
+    runCommand([this] {
+        if (!m_session->pages().hasCurrent())
+            return;
+        waitForEditors();
+        if (auto taken = takeEditorInto(m_ui->DHTMLPara, Para, m_txtParaContentHTML); taken)
+            handleParaFieldChanged();
+        else
+            qCWarning(zembraLog).noquote() << "first paragraph editor not restyled:" << taken.error();
+        if (auto taken = takeEditorInto(m_ui->DHTMLBody, Body, m_txtBodyContentHTML); taken) {
+            m_session->gWrittingBodyChange = false;
+            handleBodyFieldChanged();
+        } else {
+            qCWarning(zembraLog).noquote() << "body editor not restyled:" << taken.error();
+        }
+        waitForEditors();
+    });
 }
 
 void PageEditorWindow::loadPageControls()

@@ -76,6 +76,11 @@ public:
     // Page Down (34) and Page Up (33) move through the pages; other keys do nothing.
     void DoSpecialKeys(int keyCode);
 
+    // The site's look changed (fonts, colours, layout): both rich-text editors show their
+    // text again under the new style block and BODY tag. What was typed is kept: an editor
+    // whose text cannot be taken keeps its document as it is.
+    void restyleEditors();
+
     // Runs a command now, or after the command in progress when one is waiting for the
     // editors.
     void runCommand(const std::function<void()>& command);
@@ -89,6 +94,8 @@ Q_SIGNALS:
     void mainMenusEnabled(bool on);
     // The text of the main window's first status panel.
     void statusTextChanged(const QString& text);
+    // The counter button: the hit counter's dialog is wanted.
+    void counterRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

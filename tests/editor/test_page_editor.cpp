@@ -164,7 +164,6 @@ private Q_SLOTS:
                  QString("The current page has been selected as your site's Homepage."));
         QCOMPARE(m_editor->window->session().settings().number("Homepage_ArtID"),
                  m_editor->window->session().pages().currentId());
-
     }
 
     void tableInsertion_data()
