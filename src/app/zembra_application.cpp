@@ -81,7 +81,7 @@ void ZembraApplication::connectEditorCommands()
     });
     connect(m_mainWindow.get(), &ZBRWindow::previewPageRequested, this, [this] {
         if (m_document)
-            m_document->previewCurrentPage();
+            m_document->previewFromMenu();
     });
     connect(m_mainWindow.get(), &ZBRWindow::layoutSettingsRequested, this, &ZembraApplication::showLayoutDialog);
     connect(m_mainWindow.get(), &ZBRWindow::advancedOptionsRequested, this, &ZembraApplication::showAdvancedOptions);

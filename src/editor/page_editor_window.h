@@ -71,6 +71,9 @@ public:
     // Preview_Page of the current page in the preview window (pending edits saved and the
     // pages numbered first).
     void previewCurrentPage();
+    // "Preview Page" of the menu: the current page, or the home page when the editor shows
+    // another tab than "Page Content".
+    void previewFromMenu();
     // Full-window editing of the current page's Body (or Para).
     void AdvancedEdit(bool body);
     // Page Down (34) and Page Up (33) move through the pages; other keys do nothing.
@@ -137,6 +140,7 @@ private:
     // Organising pages (page_editor_window_organise.cpp).
     void selectFiling(FilingLevel level);
     void goToPage();
+    void previewPage(bool homePage);
     // Page actions.
     void addPage();
     void deletePage();

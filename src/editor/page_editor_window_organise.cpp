@@ -52,34 +52,47 @@ void PageEditorWindow::goToPage()
 
 void PageEditorWindow::previewCurrentPage()
 {
-    runCommand([this] {
-        if (!m_session->pages().hasCurrent() || !takeEditorsIntoPage())
-            return;
-        if (auto numbered = Refresh_Order_Numbers(*m_session); !numbered) {
-            m_messages.inform(numbered.error(), ProgramTitle, MessageIcon::Critical);
-            return;
-        }
-        auto page = Preview_Page(*m_session, m_context, m_messages, m_session->pages().currentId());
-        if (!page) {
-            m_messages.inform(QStringLiteral("The page could not be previewed.\n\n") + page.error(),
-                              ProgramTitle,
-                              MessageIcon::Critical);
-            return;
-        }
-        if (page->isEmpty())
-            return;
-        PreviewWindow window(this);
-        bool wholeSite = false;
-        connect(&window, &PreviewWindow::viewWholeSiteRequested, this, [&wholeSite] { wholeSite = true; });
-        window.showPage(QUrl::fromLocalFile(*page));
-        window.setWindowState(Qt::WindowMaximized);
-        window.exec();
-        if (wholeSite) {
-            m_ui->tabEditOptions->setCurrentIndex(1);
-            FlashControl(m_ui->btnUpdateWeb, 3);
-            ViewSite();
-        }
-    });
+    runCommand([this] { previewPage(false); });
+}
+
+void PageEditorWindow::previewFromMenu()
+{
+    runCommand([this] { previewPage(m_ui->tabEditOptions->currentIndex() != 0); });
+}
+
+void PageEditorWindow::previewPage(bool homePage)
+{
+    if (!m_session->pages().hasCurrent() || !takeEditorsIntoPage())
+        return;
+    if (auto numbered = Refresh_Order_Numbers(*m_session); !numbered) {
+        m_messages.inform(numbered.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
+    qint64 artId = m_session->pages().currentId();
+    if (homePage) {
+        qint64 home = 0;
+        if (auto address = m_session->HomepageAddress(false, m_context.TempFolder(), &home); address && home > 0)
+            artId = home;
+    }
+    auto page = Preview_Page(*m_session, m_context, m_messages, artId);
+    if (!page) {
+        m_messages.inform(
+            QStringLiteral("The page could not be previewed.\n\n") + page.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
+    if (page->isEmpty())
+        return;
+    PreviewWindow window(this);
+    bool wholeSite = false;
+    connect(&window, &PreviewWindow::viewWholeSiteRequested, this, [&wholeSite] { wholeSite = true; });
+    window.showPage(QUrl::fromLocalFile(*page));
+    window.setWindowState(Qt::WindowMaximized);
+    window.exec();
+    if (wholeSite) {
+        m_ui->tabEditOptions->setCurrentIndex(1);
+        FlashControl(m_ui->btnUpdateWeb, 3);
+        ViewSite();
+    }
 }
 
 } // namespace zembra

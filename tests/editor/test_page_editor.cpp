@@ -439,6 +439,14 @@ private Q_SLOTS:
         QCOMPARE(caption, QString("Preview Window"));
         const qint64 first = m_editor->window->session().pages().currentId();
         QVERIFY(QFile::exists(m_editor->folders.context().TempFolder() + QString("articles/art-%1.htm").arg(first)));
+
+        // A page that is not published is not previewed: the message, and no window.
+        child<QAbstractButton>("chkInclude")->click();
+        m_editor->boxes.clear();
+        child<QAbstractButton>("btnViewSection")->click();
+        QCOMPARE(m_editor->boxes.shownTexts(),
+                 QStringList({"Can not view this page, check that 'Publish this page' is ticked."}));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void pagePicture()
