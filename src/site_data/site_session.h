@@ -36,6 +36,7 @@ public:
     // CurrentSitePath.
     const QString& sitePath() const { return m_sitePath; }
     Database& database() { return m_site; }
+    const Database& database() const { return m_site; }
 
     SiteSettings& settings() { return m_settings; }
     const SiteSettings& settings() const { return m_settings; }
