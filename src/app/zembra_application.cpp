@@ -5,6 +5,8 @@
 #include "editor/splash_window.h"
 #include "gui_support/file_dialogs.h"
 #include "gui_support/open_document.h"
+#include "settings_dialogs/links_dialog.h"
+#include "settings_dialogs/site_properties_dialog.h"
 #include "site_data/start_site_dialog.h"
 #include "support/program_names.h"
 #include "support/trace.h"
@@ -71,6 +73,26 @@ void ZembraApplication::connectEditorCommands()
     connect(m_mainWindow.get(), &ZBRWindow::viewSiteRequested, this, [this] {
         if (m_document)
             m_document->ViewSite();
+    });
+    // The settings dialogs edit the session's live settings, as a command of the editor so
+    // that none runs half-way through another.
+    connect(m_mainWindow.get(), &ZBRWindow::sitePropertiesRequested, this, [this] {
+        if (!m_document) {
+            SitePropertiesDialog::editSiteProperties(nullptr, m_context, m_mainWindow.get());
+            return;
+        }
+        m_document->runCommand([this] {
+            if (m_document)
+                SitePropertiesDialog::editSiteProperties(&m_document->session(), m_context, m_mainWindow.get());
+        });
+    });
+    connect(m_mainWindow.get(), &ZBRWindow::linksRequested, this, [this] {
+        if (!m_document)
+            return;
+        m_document->runCommand([this] {
+            if (m_document)
+                LinksDialog::editLinks(m_document->session(), m_context, m_mainWindow.get());
+        });
     });
 }
 

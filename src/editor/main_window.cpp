@@ -115,6 +115,8 @@ void ZBRWindow::connectCommands()
     connect(m_ui->mnuPageContent, &QAction::triggered, this, &ZBRWindow::editPagesRequested);
     connect(m_ui->mnuEditFind, &QAction::triggered, this, &ZBRWindow::findTextRequested);
     connect(m_ui->mnuViewSite, &QAction::triggered, this, &ZBRWindow::viewSiteRequested);
+    connect(m_ui->mnuOptions, &QAction::triggered, this, &ZBRWindow::sitePropertiesRequested);
+    connect(m_ui->mnuLinks, &QAction::triggered, this, &ZBRWindow::linksRequested);
 }
 
 // The commands whose windows are not part of the program yet say so.
@@ -124,9 +126,7 @@ void ZBRWindow::connectNotYetAvailable()
                                   m_ui->mnuPageOrder,
                                   m_ui->mnuViewOptions,
                                   m_ui->mnuPreviewPage,
-                                  m_ui->mnuOptions,
                                   m_ui->mnuLayoutSettings,
-                                  m_ui->mnuLinks,
                                   m_ui->mnuPublishNow,
                                   m_ui->mnuHelpContents};
     for (QAction* item : pending) {

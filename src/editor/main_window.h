@@ -53,6 +53,9 @@ Q_SIGNALS:
     void editPagesRequested();
     void findTextRequested();
     void viewSiteRequested();
+    // The open site's settings dialogs.
+    void sitePropertiesRequested();
+    void linksRequested();
 
 protected:
     // Closing the window closes the document first and stays open when it refuses; then the
