@@ -177,7 +177,7 @@ void ZembraApplication::createNewSite()
     const QString chosen = SelectFile(m_mainWindow.get(),
                                       QStringLiteral("Create new Zembra Site"),
                                       m_context.webSitesFolder(),
-                                      QStringLiteral("Zembra Builder files (*.ZBS)|*.ZBS"),
+                                      SiteFileFilter,
                                       QStringLiteral("My New Site.ZBS"));
     if (chosen.isEmpty())
         return;

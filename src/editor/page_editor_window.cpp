@@ -678,10 +678,8 @@ bool PageEditorWindow::closeSession()
     if (!m_session->gOperationRunning && !takeEditorsIntoPage())
         return false;
     return m_session->close(m_tabEditOptions->currentIndex(), m_messages, [this] {
-        return SelectFile(this,
-                          QStringLiteral("Save a copy of the site as"),
-                          FolderOf(m_session->sitePath()),
-                          QStringLiteral("Zembra Builder files (*.ZBS)|*.ZBS"));
+        return SelectFile(
+            this, QStringLiteral("Save a copy of the site as"), FolderOf(m_session->sitePath()), SiteFileFilter);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "editor/splash_window.h"
 
 #include "site_data/site_upgrade.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 #include "ui_splash_window.h"
 
@@ -53,7 +54,7 @@ SplashWindow::SplashWindow(const QString& programFolder, QWidget* parent)
     m_productFullWidth = m_ui->lblProductName->width();
     m_ui->lblCompanyProduct->resize(0, m_ui->lblCompanyProduct->height());
     m_ui->lblProductName->resize(0, m_ui->lblProductName->height());
-    m_ui->lblProductName->setText(QStringLiteral("Zembra"));
+    m_ui->lblProductName->setText(ProgramTitle);
     m_ui->lblVersion->setText(QStringLiteral("Version ") + QString::number(ZEMBRA_VERSION_MAJOR) + QLatin1Char('.') +
                               QString::number(ZEMBRA_VERSION_MINOR));
 

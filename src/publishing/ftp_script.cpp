@@ -2,6 +2,7 @@
 
 #include "publishing/directory_submission.h"
 #include "support/file_copy.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ WriteFtpScripts(const QString& user, const QString& password, const PublishEnvir
     const QString tempFolder = environment.context.TempFolder();
     const SiteSettings& settings = environment.session.settings();
     const QString destination = settings.text(QStringLiteral("Ftp_Destination"));
-    FtpScriptFiles files{baseFolder + QStringLiteral("Zembra_ftp.bat"), baseFolder + QStringLiteral("Zembra_ftp.txt")};
+    FtpScriptFiles files{baseFolder + FtpBatchFileName, baseFolder + FtpScriptFileName};
 
     QStringList batch{
         QStringLiteral("cd ") + baseFolder,

@@ -4,6 +4,7 @@
 #include "support/file_copy.h"
 #include "support/folders.h"
 #include "support/paths.h"
+#include "support/program_names.h"
 #include "support/trace.h"
 
 namespace zembra {
@@ -67,7 +68,7 @@ ProgramContext::ProgramContext(QString programFolder, QString homeFolder) : m_pr
     while (m_programFolder.size() > 1 && m_programFolder.endsWith(QLatin1Char('/')))
         m_programFolder.chop(1);
     const QString configured = configuredBaseFolder(ConfigPath());
-    m_baseFolder = withSlash(configured.isEmpty() ? withSlash(homeFolder) + QStringLiteral("Zembra") : configured);
+    m_baseFolder = withSlash(configured.isEmpty() ? withSlash(homeFolder) + BaseFolderName : configured);
 }
 
 QString ProgramContext::TempFolder() const

@@ -188,6 +188,17 @@ Result<QString> SiteSession::HomepageAddress(bool asFileAddress, const QString& 
     return asFileAddress ? ToFileUrl(QStringLiteral("file://") + tempFolder + address) : address;
 }
 
+Status SiteSession::rereadPages()
+{
+    const qint64 current = m_pages.currentId();
+    if (auto saved = m_pages.saveCurrent(); !saved)
+        return saved;
+    if (auto read = m_pages.refresh(); !read)
+        return read;
+    const auto index = m_pages.ids().indexOf(current);
+    return index > 0 ? m_pages.moveTo(int(index)) : Status();
+}
+
 Status SiteSession::saveEdits()
 {
     if (auto saved = m_pages.saveCurrent(); !saved)

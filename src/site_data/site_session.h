@@ -79,6 +79,9 @@ public:
 
     // Saves the pending edits of the current page and of the settings.
     Status saveEdits();
+    // Reads the pages again in their stored order (after a reordering) and stays on the
+    // current page.
+    Status rereadPages();
 
     // Closing the editor: refused while an operation runs; otherwise remembers the open tab
     // under Last_Tab_No and saves the settings and the current page. When that fails the user
