@@ -4,7 +4,6 @@
 #include "gui_support/editor_icons.h"
 #include "gui_support/file_dialogs.h"
 #include "settings_dialogs/pickers.h"
-#include "site_data/site_properties.h"
 #include "support/program_names.h"
 #include "support/trace.h"
 #include "ui_links_dialog.h"
@@ -232,7 +231,7 @@ void LinksDialog::handleApply()
             return;
         }
     }
-    if (auto applied = applySettingsEdit(m_session, m_edit); !applied)
+    if (auto applied = m_session.applySettings(m_edit); !applied)
         m_messages.inform(QStringLiteral("The link settings could not be saved: ") + applied.error() +
                               QStringLiteral("\n\nThey are kept with the open site and saved with its next save."),
                           ProgramTitle,

@@ -225,7 +225,7 @@ void SitePropertiesDialog::chooseBackgroundColour()
 void SitePropertiesDialog::handleApply()
 {
     TraceProc(QStringLiteral("btnApply_Click, frmSiteProperties, Form Module"));
-    if (auto applied = applySettingsEdit(m_session, m_edit); !applied)
+    if (auto applied = m_session.applySettings(m_edit); !applied)
         m_messages.inform(QStringLiteral("The site properties could not be saved: ") + applied.error() +
                               QStringLiteral("\n\nThey are kept with the open site and saved with its next save."),
                           ProgramTitle,

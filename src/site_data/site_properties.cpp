@@ -121,10 +121,4 @@ SettingsEdit openSitePropertiesEdit(const SiteSession& session)
     return edit;
 }
 
-Status applySettingsEdit(SiteSession& session, const SettingsEdit& edit)
-{
-    session.gSiteChanged = true;
-    return edit.applyTo(session.settings(), session.database());
-}
-
 } // namespace zembra

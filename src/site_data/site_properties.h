@@ -64,8 +64,4 @@ Status repairSiteImages(SiteSession& session, const ProgramContext& context, Mes
 // in it (and is stored with it on Apply).
 SettingsEdit openSitePropertiesEdit(const SiteSession& session);
 
-// Apply: the changed settings go into the session and are saved; the site is due to be
-// built again.
-Status applySettingsEdit(SiteSession& session, const SettingsEdit& edit);
-
 } // namespace zembra

@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(edit.otherValue("SubmitFrequency"), expected);
         // Cancel: nothing is stored.
         QCOMPARE(stored(m_path, "Other_Value"), otherValue);
-        QVERIFY(applySettingsEdit(*session, edit));
+        QVERIFY(session->applySettings(edit));
         QCOMPARE(GetKeyValue(stored(m_path, "Other_Value"), "SubmitFrequency"), expected);
         QCOMPARE(session->GetOtherValue("SubmitFrequency"), expected);
         // The other keys are as they were.
@@ -222,7 +222,7 @@ private Q_SLOTS:
 
         SettingsEdit edit = openSitePropertiesEdit(*session);
         edit.setValue("Homepage_ArtID", choices->at(1).artId);
-        QVERIFY(applySettingsEdit(*session, edit));
+        QVERIFY(session->applySettings(edit));
         QCOMPARE(stored(m_path, "Homepage_ArtID"), QString::number(garden));
         QCOMPARE(session->settings().number("Homepage_ArtID"), garden);
     }
@@ -274,7 +274,7 @@ private Q_SLOTS:
         session->settings().setValue("Site_Email", "ann@example.org");
 
         QCOMPARE(edit.changedFields(), QStringList({"Auto_Collapse", "Site_Description", "Site_Name"}));
-        QVERIFY(applySettingsEdit(*session, edit));
+        QVERIFY(session->applySettings(edit));
         QVERIFY(session->gSiteChanged);
         QCOMPARE(stored(m_path, "Site_Name"), name);
         QCOMPARE(stored(m_path, "Site_Description"), QString("Line one\nLine two"));
