@@ -334,6 +334,41 @@ private Q_SLOTS:
         QCOMPARE(links.current().text("Name"), QString("one"));
     }
 
+    // A link that cannot be written stays current with what was typed, to be tried again.
+    void linkThatCannotBeWrittenStaysCurrent()
+    {
+        QVERIFY(m_site->execute("CREATE TRIGGER refuse BEFORE INSERT ON External_Sites "
+                                "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        LinkRows links = LinkRows::externalSites(*m_site);
+        QVERIFY(links.refresh());
+        QVERIFY(links.add());
+        links.current().setValue("Name", "Bob");
+        const Status moved = links.movePrevious();
+        QVERIFY(!moved);
+        QVERIFY(moved.error().contains("the disk is full"));
+        QVERIFY(links.isAdding());
+        QCOMPARE(links.current().text("Name"), QString("Bob"));
+        QVERIFY(m_site->execute("DROP TRIGGER refuse"));
+        QVERIFY(links.saveCurrent());
+        QCOMPARE(storedRows(m_path, "External_Sites", {"Name"}), QStringList({"Bob"}));
+        QVERIFY(!links.isAdding());
+    }
+
+    // The open site itself may be chosen: it is read on a connection of its own.
+    void theOpenSiteCanBeChosen()
+    {
+        QVERIFY(m_site->execute("UPDATE Options SET Account_address = 'http://me.example', Ftp_Dir = 'me/', "
+                                "Homepage_ArtID = 1, Site_Name = 'Me'"));
+        RunState run;
+        auto session = SiteSession::load(m_path, run);
+        QVERIFY(session);
+        FieldRecord link;
+        ScriptedMessages messages;
+        QCOMPARE(Select_Linked_Site(m_path, link, messages), LinkedSite::Filled);
+        QCOMPARE(link.text("Link"), QString("http://me.example/me/articles/art-1.htm"));
+        QCOMPARE(link.text("Name"), QString("Me "));
+    }
+
 private:
     // Another site file with the given published address, home page 7 and FTP folder "club/".
     QString otherSite(const QString& name, const QVariant& account)
