@@ -13,9 +13,9 @@ constexpr int TitleColumn = 2;
 
 } // namespace
 
-NavigateDialog::NavigateDialog(SiteSession& session, MessageSink& messages, QWidget* parent)
+NavigateDialog::NavigateDialog(const Database& site, MessageSink& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_ui(std::make_unique<Ui::frmNavigate>()), m_session(session), m_messages(messages)
+      m_ui(std::make_unique<Ui::frmNavigate>()), m_site(site), m_messages(messages)
 {
     TraceProc(QStringLiteral("frmNavigate, Form_Load, Form Module"));
     m_ui->setupUi(this);
@@ -35,7 +35,7 @@ NavigateDialog::~NavigateDialog() = default;
 
 void NavigateDialog::fill()
 {
-    auto entries = navigateList(m_session.database());
+    auto entries = navigateList(m_site);
     if (!entries) {
         m_messages.inform(entries.error(), ProgramTitle, MessageIcon::Critical);
         return;
@@ -64,13 +64,8 @@ void NavigateDialog::handleGoto()
     const int row = m_ui->DBListPages->currentRow();
     if (row < 0)
         return;
-    auto moved = goToFirstPageTitled(m_session, m_ui->DBListPages->item(row, TitleColumn)->text());
-    if (!moved) {
-        m_messages.inform(moved.error(), ProgramTitle, MessageIcon::Critical);
-        return;
-    }
-    if (*moved)
-        Q_EMIT pageChosen();
+    TraceProc(QStringLiteral("btnGoto_Click, frmNavigate, Form Module"));
+    Q_EMIT pageChosen(m_ui->DBListPages->item(row, TitleColumn)->text());
     close();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "site_data/site_session.h"
+#include "site_data/database.h"
 #include "support/messages.h"
 
 #include <memory>
@@ -14,19 +14,19 @@ class frmNavigate;
 namespace zembra {
 
 // The go-to-page dialog frmNavigate (modeless): every page in the editor's order; "Go To Page"
-// or a double-click makes the chosen page the editor's current one and closes the dialog.
+// or a double-click hands the chosen title to the editor (which goes to the first page with
+// that title) and closes the dialog.
 class NavigateDialog final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NavigateDialog)
 
 public:
-    NavigateDialog(SiteSession& session, MessageSink& messages, QWidget* parent = nullptr);
+    NavigateDialog(const Database& site, MessageSink& messages, QWidget* parent = nullptr);
     ~NavigateDialog() override;
 
 Q_SIGNALS:
-    // The editor's current page is now the chosen one.
-    void pageChosen();
+    void pageChosen(const QString& title);
 
 private:
     void fill();
@@ -34,7 +34,7 @@ private:
     void handleGoto();
 
     std::unique_ptr<Ui::frmNavigate> m_ui;
-    SiteSession& m_session;
+    const Database& m_site;
     MessageSink& m_messages;
 };
 

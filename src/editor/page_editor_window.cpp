@@ -12,6 +12,7 @@
 #include "support/paths.h"
 #include "support/program_names.h"
 #include "support/trace.h"
+#include "ui_page_editor_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,8 +34,6 @@ namespace {
 
 constexpr int PageUpKey = 33;
 constexpr int PageDownKey = 34;
-constexpr int OutlineWidth = 161;
-constexpr int OutlineHeight = 121;
 
 const QString Title = QStringLiteral("Title");
 const QString Category = QStringLiteral("Category");
@@ -67,32 +66,33 @@ PageEditorWindow::PageEditorWindow(std::unique_ptr<SiteSession> session,
                                    const ProgramContext& context,
                                    RunState& runState,
                                    QWidget* parent)
-    : QWidget(parent), m_session(std::move(session)), m_context(context), m_runState(runState)
+    : QWidget(parent), m_session(std::move(session)), m_context(context), m_runState(runState),
+      m_ui(std::make_unique<Ui::PageEditorWindow>())
 {
     TraceProc(QStringLiteral("frmMainForm, Form_Load, Form Module"));
-    buildWindow();
+    setUpControls();
     setWindowTitle(captionFor(m_session->sitePath()));
     connectControls();
 
     const Acting acting(*this);
     m_binding = true;
-    setComboText(m_cmbFileUnder, m_session->settings().text(QStringLiteral("File_Under")));
+    setComboText(m_ui->cmbFileUnder, m_session->settings().text(QStringLiteral("File_Under")));
     m_binding = false;
-    m_fraTopicAndSubject->setVisible(m_cmbFileUnder->currentText() == QLatin1String("Topic/Subject"));
+    m_ui->fraTopicAndSubject->setVisible(m_ui->cmbFileUnder->currentText() == QLatin1String("Topic/Subject"));
     if (m_session->hasPages()) {
         showCurrentPage();
     } else {
-        m_frmPageContent->hide();
-        m_invitation->show();
+        m_ui->frmPageContent->hide();
+        m_ui->invitation->show();
     }
-    m_tabEditOptions->setCurrentIndex(std::clamp(openTab, 0, m_tabEditOptions->count() - 1));
+    m_ui->tabEditOptions->setCurrentIndex(std::clamp(openTab, 0, m_ui->tabEditOptions->count() - 1));
 }
 
 PageEditorWindow::~PageEditorWindow()
 {
     // The editors lose the focus while the window goes away; the session goes first.
-    disconnect(m_DHTMLBody, nullptr, this, nullptr);
-    disconnect(m_DHTMLPara, nullptr, this, nullptr);
+    disconnect(m_ui->DHTMLBody, nullptr, this, nullptr);
+    disconnect(m_ui->DHTMLPara, nullptr, this, nullptr);
     delete m_build; // waits for a build that still runs
 }
 
@@ -103,20 +103,18 @@ QString PageEditorWindow::captionFor(const QString& sitePath)
 
 void PageEditorWindow::connectControls()
 {
-    const auto button = [this](const char* name) {
-        return findChild<QAbstractButton*>(QLatin1String(name));
-    };
     const auto command = [this](void (PageEditorWindow::*action)()) {
         return [this, action] {
             runCommand([this, action] { (this->*action)(); });
         };
     };
-    connect(button("cmdAdd(0)"), &QAbstractButton::clicked, this, command(&PageEditorWindow::addPage));
-    connect(button("cmdAdd(1)"), &QAbstractButton::clicked, this, command(&PageEditorWindow::addPage));
-    connect(button("cmdDelete"), &QAbstractButton::clicked, this, command(&PageEditorWindow::deletePage));
-    connect(button("btnAdvancedEdit(1)"), &QAbstractButton::clicked, this, [this] { AdvancedEdit(true); });
-    connect(button("btnHompage"), &QAbstractButton::clicked, this, command(&PageEditorWindow::setHomePage));
-    connect(button("btnViewSection"), &QAbstractButton::clicked, this, [this] {
+    connect(m_ui->cmdAdd_0, &QAbstractButton::clicked, this, command(&PageEditorWindow::addPage));
+    connect(m_ui->cmdAdd_1, &QAbstractButton::clicked, this, command(&PageEditorWindow::addPage));
+    connect(m_ui->cmdDelete, &QAbstractButton::clicked, this, command(&PageEditorWindow::deletePage));
+    connect(m_ui->btnAdvancedEdit_0, &QAbstractButton::clicked, this, [this] { AdvancedEdit(false); });
+    connect(m_ui->btnAdvancedEdit_1, &QAbstractButton::clicked, this, [this] { AdvancedEdit(true); });
+    connect(m_ui->btnHompage, &QAbstractButton::clicked, this, command(&PageEditorWindow::setHomePage));
+    connect(m_ui->btnViewSection, &QAbstractButton::clicked, this, [this] {
         runCommand([this] {
             if (!takeEditorsIntoPage())
                 return;
@@ -125,34 +123,47 @@ void PageEditorWindow::connectControls()
             showNotAvailable(QStringLiteral("The page preview"));
         });
     });
-    const std::pair<const char*, QString> pending[] = {
-        {"cmdGoTo", QStringLiteral("The go-to-page dialog")},
-        {"btnChangeOrder", QStringLiteral("The page order dialog")},
-        {"btnImportImages", QStringLiteral("The image import")},
-        {"btnAddCounter", QStringLiteral("The hit counter")},
+    connect(m_ui->btnSelectPageImage, &QAbstractButton::clicked, this, &PageEditorWindow::selectPageImage);
+    const QString picker = QStringLiteral("The Topic and Subject picker");
+    const std::pair<QAbstractButton*, QString> pending[] = {
+        {m_ui->cmdGoTo, QStringLiteral("The go-to-page dialog")},
+        {m_ui->btnChangeOrder, QStringLiteral("The page order dialog")},
+        {m_ui->btnImportImages, QStringLiteral("The image import")},
+        {m_ui->btnAddCounter, QStringLiteral("The hit counter")},
+        {m_ui->btnSelectCat, picker},
+        {m_ui->btnSection, picker},
     };
-    for (const auto& [name, feature] : pending) {
+    for (const auto& [button, feature] : pending) {
         const QString text = feature;
-        connect(button(name), &QAbstractButton::clicked, this, [this, text] { showNotAvailable(text); });
+        connect(button, &QAbstractButton::clicked, this, [this, text] { showNotAvailable(text); });
     }
-    const std::pair<const char*, Status (SiteSession::*)()> moves[] = {
-        {"navFirst", &SiteSession::moveFirst},
-        {"navPrevious", &SiteSession::movePrevious},
-        {"navNext", &SiteSession::moveNext},
-        {"navLast", &SiteSession::moveLast},
+    const std::pair<QAbstractButton*, Status (SiteSession::*)()> moves[] = {
+        {m_ui->navFirst, &SiteSession::moveFirst},
+        {m_ui->navPrevious, &SiteSession::movePrevious},
+        {m_ui->navNext, &SiteSession::moveNext},
+        {m_ui->navLast, &SiteSession::moveLast},
     };
-    for (const auto& [name, move] : moves) {
+    for (const auto& [button, move] : moves) {
         const auto step = move;
-        connect(button(name), &QAbstractButton::clicked, this, [this, step] {
+        connect(button, &QAbstractButton::clicked, this, [this, step] {
             runCommand([this, step] { movePage([this, step] { return (m_session.get()->*step)(); }); });
         });
     }
+    const auto format = [this](EditCommand command) {
+        runCommand([this, command] { handleFormatCommand(command); });
+    };
+    connect(m_formatBar, &FormatBarWidget::commandRequested, this, format);
+    connect(m_formatBar, &FormatBarWidget::tableRequested, this, [this] { runCommand([this] { insertTable(); }); });
+    connect(m_ui->frmTableButtons, &TableBarWidget::commandRequested, this, format);
+    connect(m_ui->btnUpdateWeb, &QAbstractButton::clicked, this, [this] { ViewSite(); });
+    connect(m_ui->btnEditCurrentPage, &QAbstractButton::clicked, this, command(&PageEditorWindow::editCurrentPage));
+    connect(m_ui->btnViewInBrowesr, &QAbstractButton::clicked, this, command(&PageEditorWindow::viewInBrowser));
 
-    const std::pair<QLineEdit*, QString> boxes[] = {{m_title, Title},
-                                                    {m_topic, Category},
-                                                    {m_subject, Section},
-                                                    {m_image, QStringLiteral("Image")},
-                                                    {m_imageStrap, QStringLiteral("Image_Strap")}};
+    const std::pair<QLineEdit*, QString> boxes[] = {{m_ui->txtFields_3, Title},
+                                                    {m_ui->txtFields_1, Category},
+                                                    {m_ui->txtFields_2, Section},
+                                                    {m_ui->txtFields_6, QStringLiteral("Image")},
+                                                    {m_ui->txtFields_7, QStringLiteral("Image_Strap")}};
     for (const auto& [box, field] : boxes) {
         const QString name = field;
         // An emptied Topic or Subject is stored as Null: the generator reads Null as
@@ -162,37 +173,37 @@ void PageEditorWindow::connectControls()
             showAlignmentSketch();
             writeField(name, emptyIsNull && text.isEmpty() ? QVariant() : QVariant(text));
         });
-        if (box != m_image)
+        if (box != m_ui->txtFields_6)
             box->installEventFilter(this);
     }
-    connect(m_image, &QLineEdit::textChanged, this, &PageEditorWindow::showPicture);
-    connect(m_chkInclude, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_ui->txtFields_6, &QLineEdit::textChanged, this, &PageEditorWindow::showPicture);
+    connect(m_ui->chkInclude, &QCheckBox::toggled, this, [this](bool on) {
         writeField(QStringLiteral("Show_Page"), on ? -1 : 0);
     });
-    connect(m_chkAutoIntro, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_ui->chkAutoIntro, &QCheckBox::toggled, this, [this](bool on) {
         writeField(QStringLiteral("AutoIntro"), on ? -1 : 0);
-        m_frmIntro->setVisible(!on);
+        m_ui->frmIntro->setVisible(!on);
     });
-    connect(m_cmbImageAlign, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    connect(m_ui->cmbImageAlign, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         writeField(QStringLiteral("Image_Align"), text);
         showAlignmentSketch();
     });
-    connect(m_cmbImageSize, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    connect(m_ui->cmbImageSize, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         writeField(QStringLiteral("Image_Size"), text);
     });
-    m_cmbImageAlign->installEventFilter(this);
-    m_cmbImageSize->installEventFilter(this);
-    m_cmbImageSize->lineEdit()->installEventFilter(this);
-    connect(m_cmbFileUnder, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    m_ui->cmbImageAlign->installEventFilter(this);
+    m_ui->cmbImageSize->installEventFilter(this);
+    m_ui->cmbImageSize->lineEdit()->installEventFilter(this);
+    connect(m_ui->cmbFileUnder, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (!m_binding)
             m_session->settings().setValue(QStringLiteral("File_Under"), text);
-        m_fraTopicAndSubject->setVisible(text == QLatin1String("Topic/Subject"));
+        m_ui->fraTopicAndSubject->setVisible(text == QLatin1String("Topic/Subject"));
     });
-    connect(m_DHTMLBody, &RichTextWidget::focusLost, this, &PageEditorWindow::handleBodyFocusLost);
-    connect(m_DHTMLPara, &RichTextWidget::focusLost, this, &PageEditorWindow::handleParaFocusLost);
-    connect(m_DHTMLBody, &RichTextWidget::rendererLost, this, &PageEditorWindow::handleRendererLost);
-    connect(m_DHTMLPara, &RichTextWidget::rendererLost, this, &PageEditorWindow::handleRendererLost);
-    connect(m_tabEditOptions, &QTabWidget::currentChanged, this, &PageEditorWindow::handleTabChange);
+    connect(m_ui->DHTMLBody, &RichTextWidget::focusLost, this, &PageEditorWindow::handleBodyFocusLost);
+    connect(m_ui->DHTMLPara, &RichTextWidget::focusLost, this, &PageEditorWindow::handleParaFocusLost);
+    connect(m_ui->DHTMLBody, &RichTextWidget::rendererLost, this, &PageEditorWindow::handleRendererLost);
+    connect(m_ui->DHTMLPara, &RichTextWidget::rendererLost, this, &PageEditorWindow::handleRendererLost);
+    connect(m_ui->tabEditOptions, &QTabWidget::currentChanged, this, &PageEditorWindow::handleTabChange);
     connect(m_tmrClearProgress, &QTimer::timeout, this, &PageEditorWindow::clearProgress);
 }
 
@@ -228,8 +239,8 @@ void PageEditorWindow::drainCommands()
 
 void PageEditorWindow::waitForEditors()
 {
-    (void)m_DHTMLBody->waitWhileBusy();
-    (void)m_DHTMLPara->waitWhileBusy();
+    (void)m_ui->DHTMLBody->waitWhileBusy();
+    (void)m_ui->DHTMLPara->waitWhileBusy();
 }
 
 void PageEditorWindow::writeField(const QString& field, const QVariant& value)
@@ -245,13 +256,13 @@ void PageEditorWindow::showCurrentPage()
     waitForEditors();
     PageSet& pages = m_session->pages();
     if (!pages.hasCurrent()) {
-        m_frmPageContent->setVisible(false);
-        m_invitation->setVisible(true);
+        m_ui->frmPageContent->setVisible(false);
+        m_ui->invitation->setVisible(true);
         return;
     }
-    m_invitation->setVisible(false);
-    m_frmPageContent->setVisible(true);
-    m_navigatorCaption->setText(m_session->navigatorText());
+    m_ui->invitation->setVisible(false);
+    m_ui->frmPageContent->setVisible(true);
+    m_ui->navCaption->setText(m_session->navigatorText());
     TraceProc(QStringLiteral("datPrimaryRS_Reposition AbsPos="), pages.position() + 1);
     showTableBar(pages.current().text(Body).contains(QLatin1String("table"), Qt::CaseInsensitive));
     loadPageControls();
@@ -263,7 +274,7 @@ void PageEditorWindow::showCurrentPage()
 // what the site file holds.
 void PageEditorWindow::reportUnloadedEditors()
 {
-    for (RichTextWidget* editor : {m_DHTMLBody, m_DHTMLPara}) {
+    for (RichTextWidget* editor : {m_ui->DHTMLBody, m_ui->DHTMLPara}) {
         if (editor->isLoaded())
             continue;
         qCWarning(zembraLog).noquote() << editor->objectName() << "not loaded:" << editor->loadFailure();
@@ -325,20 +336,20 @@ void PageEditorWindow::loadPageControls()
 {
     const FieldRecord& page = m_session->pages().current();
     m_binding = true;
-    m_title->setText(page.text(Title));
-    m_topic->setText(page.text(Category));
-    m_subject->setText(page.text(Section));
-    m_image->setText(page.text(QStringLiteral("Image")));
-    m_imageStrap->setText(page.text(QStringLiteral("Image_Strap")));
-    m_artId->setText(page.text(QStringLiteral("ArtID")));
-    m_chkInclude->setChecked(page.yes(QStringLiteral("Show_Page")));
-    m_chkAutoIntro->setChecked(page.yes(QStringLiteral("AutoIntro")));
-    setComboText(m_cmbImageAlign, page.text(QStringLiteral("Image_Align")));
-    setComboText(m_cmbImageSize, page.text(QStringLiteral("Image_Size")));
+    m_ui->txtFields_3->setText(page.text(Title));
+    m_ui->txtFields_1->setText(page.text(Category));
+    m_ui->txtFields_2->setText(page.text(Section));
+    m_ui->txtFields_6->setText(page.text(QStringLiteral("Image")));
+    m_ui->txtFields_7->setText(page.text(QStringLiteral("Image_Strap")));
+    m_ui->txtArtID->setText(page.text(QStringLiteral("ArtID")));
+    m_ui->chkInclude->setChecked(page.yes(QStringLiteral("Show_Page")));
+    m_ui->chkAutoIntro->setChecked(page.yes(QStringLiteral("AutoIntro")));
+    setComboText(m_ui->cmbImageAlign, page.text(QStringLiteral("Image_Align")));
+    setComboText(m_ui->cmbImageSize, page.text(QStringLiteral("Image_Size")));
     setHiddenField(m_txtParaContentHTML, page.text(Para));
     setHiddenField(m_txtBodyContentHTML, page.text(Body));
     m_binding = false;
-    m_frmIntro->setVisible(!m_chkAutoIntro->isChecked());
+    m_ui->frmIntro->setVisible(!m_ui->chkAutoIntro->isChecked());
     showPicture();
     showAlignmentSketch();
     handleParaFieldChanged();
@@ -354,15 +365,15 @@ QString PageEditorWindow::editorDocument(const QString& fieldText)
 void PageEditorWindow::handleBodyFieldChanged()
 {
     if (!m_session->gWrittingBodyChange) {
-        m_DHTMLBody->setDocumentHtml(editorDocument(m_txtBodyContentHTML->toPlainText()));
-        m_frmIntro->setVisible(!m_chkAutoIntro->isChecked());
+        m_ui->DHTMLBody->setDocumentHtml(editorDocument(m_txtBodyContentHTML->toPlainText()));
+        m_ui->frmIntro->setVisible(!m_ui->chkAutoIntro->isChecked());
     }
     m_session->gWrittingBodyChange = false;
 }
 
 void PageEditorWindow::handleParaFieldChanged()
 {
-    m_DHTMLPara->setDocumentHtml(editorDocument(m_txtParaContentHTML->toPlainText()));
+    m_ui->DHTMLPara->setDocumentHtml(editorDocument(m_txtParaContentHTML->toPlainText()));
 }
 
 void PageEditorWindow::setBodyFieldFromEditor(const QString& text)
@@ -385,12 +396,12 @@ void PageEditorWindow::handleBodyFocusLost()
     if (!m_session->pages().hasCurrent())
         return;
     const Acting acting(*this);
-    auto dirty = m_DHTMLBody->isDirty();
+    auto dirty = m_ui->DHTMLBody->isDirty();
     if (dirty && *dirty) {
-        auto html = m_DHTMLBody->documentHtml();
+        auto html = m_ui->DHTMLBody->documentHtml();
         if (html) {
             setBodyFieldFromEditor(editorFieldText(*html));
-            (void)m_DHTMLBody->markClean();
+            (void)m_ui->DHTMLBody->markClean();
         } else {
             dirty = html.failure();
         }
@@ -406,7 +417,7 @@ void PageEditorWindow::handleParaFocusLost()
     if (!m_session->pages().hasCurrent())
         return;
     const Acting acting(*this);
-    if (auto taken = takeEditorInto(m_DHTMLPara, Para, m_txtParaContentHTML); !taken) {
+    if (auto taken = takeEditorInto(m_ui->DHTMLPara, Para, m_txtParaContentHTML); !taken) {
         qCWarning(zembraLog).noquote() << "first paragraph editor not read:" << taken.error();
         return;
     }
@@ -421,7 +432,7 @@ Status PageEditorWindow::takeEditorInto(RichTextWidget* editor, const QString& f
         return dirty.failure();
     if (!*dirty)
         return {};
-    if (editor == m_DHTMLBody)
+    if (editor == m_ui->DHTMLBody)
         TraceProc(QStringLiteral("datPrimaryRS_Validate  DHTMLBody.IsDirty=true"));
     auto html = editor->documentHtml();
     if (!html)
@@ -442,9 +453,9 @@ bool PageEditorWindow::takeEditorsIntoPage()
     TraceProc(QStringLiteral("datPrimaryRS_Validate"));
     if (!m_session->pages().hasCurrent())
         return true;
-    Status taken = takeEditorInto(m_DHTMLPara, Para, m_txtParaContentHTML);
+    Status taken = takeEditorInto(m_ui->DHTMLPara, Para, m_txtParaContentHTML);
     if (taken)
-        taken = takeEditorInto(m_DHTMLBody, Body, m_txtBodyContentHTML);
+        taken = takeEditorInto(m_ui->DHTMLBody, Body, m_txtBodyContentHTML);
     if (taken)
         return true;
     const Answer answer = m_messages.ask(
@@ -478,10 +489,10 @@ void PageEditorWindow::addPage()
         m_messages.inform(added.error(), ProgramTitle, MessageIcon::Critical);
         return;
     }
-    m_navigatorCaption->setText(QStringLiteral("*"));
+    m_ui->navCaption->setText(QStringLiteral("*"));
     showCurrentPage();
-    m_tabContentIntro->setCurrentIndex(0);
-    m_title->setFocus();
+    m_ui->tabContentIntro->setCurrentIndex(0);
+    m_ui->txtFields_3->setFocus();
 }
 
 void PageEditorWindow::deletePage()
@@ -493,14 +504,14 @@ void PageEditorWindow::deletePage()
         return;
     showCurrentPage();
     if (m_session->hasPages())
-        m_topic->setFocus();
-    m_tabContentIntro->setCurrentIndex(0);
+        m_ui->txtFields_1->setFocus();
+    m_ui->tabContentIntro->setCurrentIndex(0);
 }
 
 void PageEditorWindow::setHomePage()
 {
     m_session->setHomePage(m_messages);
-    m_title->setFocus();
+    m_ui->txtFields_3->setFocus();
 }
 
 void PageEditorWindow::DoSpecialKeys(int keyCode)
@@ -512,7 +523,7 @@ void PageEditorWindow::DoSpecialKeys(int keyCode)
 
 void PageEditorWindow::showTableBar(bool show)
 {
-    m_tableBar->setVisible(show);
+    m_ui->frmTableButtons->setVisible(show);
 }
 
 void PageEditorWindow::handleFormatCommand(EditCommand command)
@@ -524,7 +535,7 @@ void PageEditorWindow::handleFormatCommand(EditCommand command)
                           MessageIcon::None);
         m_runState.imageAdviceShown = true;
     }
-    if (!m_DHTMLBody->ExecCommand(command)) {
+    if (!m_ui->DHTMLBody->ExecCommand(command)) {
         m_messages.inform(QStringLiteral("Can not perform that operation at this time. You may need to select a "
                                          "different item in the edit box."),
                           QStringLiteral("Can not perform operation"),
@@ -532,25 +543,25 @@ void PageEditorWindow::handleFormatCommand(EditCommand command)
         return;
     }
     // The command's change stays in the editor when it cannot be read now, and is taken later.
-    auto html = m_DHTMLBody->documentHtml();
+    auto html = m_ui->DHTMLBody->documentHtml();
     if (!html) {
         qCWarning(zembraLog).noquote() << "body editor not read:" << html.error();
         return;
     }
     setBodyFieldFromEditor(editorFieldText(*html));
-    (void)m_DHTMLBody->markClean();
+    (void)m_ui->DHTMLBody->markClean();
 }
 
 void PageEditorWindow::ShowPageContent()
 {
-    m_tabEditOptions->setCurrentIndex(0);
+    m_ui->tabEditOptions->setCurrentIndex(0);
 }
 
 void PageEditorWindow::FindText()
 {
     runCommand([this] {
         ShowPageContent();
-        m_DHTMLBody->ExecCommand(EditCommand::FindText);
+        m_ui->DHTMLBody->ExecCommand(EditCommand::FindText);
     });
 }
 
@@ -562,16 +573,16 @@ void PageEditorWindow::insertTable()
                                          MessageIcon::Question);
     if (answer == Answer::Cancel)
         return;
-    auto html = m_DHTMLBody->documentHtml();
+    auto html = m_ui->DHTMLBody->documentHtml();
     if (!html) {
         m_messages.inform(
             QStringLiteral("The table could not be added: ") + html.error(), ProgramTitle, MessageIcon::Critical);
         return;
     }
     showTableBar(true);
-    m_DHTMLBody->setDocumentHtml(editorDocument(editorFieldText(*html) + tableTemplateHtml(answer == Answer::Yes)));
+    m_ui->DHTMLBody->setDocumentHtml(editorDocument(editorFieldText(*html) + tableTemplateHtml(answer == Answer::Yes)));
     // The table reaches the body field when the editor's text is next taken back.
-    if (auto marked = m_DHTMLBody->evaluate(QStringLiteral("window.zbrDirty = true; true")); !marked) {
+    if (auto marked = m_ui->DHTMLBody->evaluate(QStringLiteral("window.zbrDirty = true; true")); !marked) {
         m_messages.inform(
             QStringLiteral("The table could not be added: ") + marked.error(), ProgramTitle, MessageIcon::Critical);
         return;
@@ -615,11 +626,11 @@ void PageEditorWindow::editInFullWindow(bool body)
 void PageEditorWindow::handleTabChange(int index)
 {
     if (index == 0) {
-        if (m_frmPageContent->isVisible())
-            m_title->setFocus();
+        if (m_ui->frmPageContent->isVisible())
+            m_ui->txtFields_3->setFocus();
         m_session->gSiteChanged = true;
     } else if (index == 1) {
-        m_btnUpdateWeb->setFocus();
+        m_ui->btnUpdateWeb->setFocus();
     }
 }
 
@@ -627,10 +638,10 @@ void PageEditorWindow::handleTabChange(int index)
 // when it is wider or taller.
 void PageEditorWindow::showPicture()
 {
-    const QString path = m_image->text();
+    const QString path = m_ui->txtFields_6->text();
     if (path.isEmpty()) {
-        m_imgImage->clear();
-        m_imgImage->hide();
+        m_ui->imgImage->clear();
+        m_ui->imgImage->hide();
         return;
     }
     const QPixmap picture(path);
@@ -639,17 +650,19 @@ void PageEditorWindow::showPicture()
     QSize size = picture.size();
     if (size.width() > OutlineWidth || size.height() > OutlineHeight)
         size = QSize(OutlineWidth, OutlineHeight);
-    m_imgImage->setPixmap(picture);
-    m_imgImage->setGeometry(QRect(QPoint(0, 0), size));
-    m_imgImage->show();
+    m_ui->imgImage->setPixmap(picture);
+    m_ui->imgImage->setGeometry(QRect(QPoint(0, 0), size));
+    m_ui->imgImage->show();
 }
 
 void PageEditorWindow::showAlignmentSketch()
 {
-    const QString align = m_cmbImageAlign->currentText().toLower();
-    const QStringList names{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("center")};
-    for (int i = 0; i < 3; ++i)
-        m_alignSketches[i]->setVisible(names.at(i) == align);
+    const QString align = m_ui->cmbImageAlign->currentText().toLower();
+    const std::pair<QLabel*, QLatin1String> sketches[] = {{m_ui->imgImageLeft, QLatin1String("left")},
+                                                          {m_ui->imgImageRight, QLatin1String("right")},
+                                                          {m_ui->imgImageCenter, QLatin1String("center")}};
+    for (const auto& [sketch, name] : sketches)
+        sketch->setVisible(name == align);
 }
 
 void PageEditorWindow::selectPageImage()
@@ -657,8 +670,8 @@ void PageEditorWindow::selectPageImage()
     Select_Image_File(this,
                       QStringLiteral("Select an image for this page"),
                       m_context.LocalImagesFolder(),
-                      m_image,
-                      m_imgImage,
+                      m_ui->txtFields_6,
+                      m_ui->imgImage,
                       m_messages);
 }
 
@@ -677,7 +690,7 @@ bool PageEditorWindow::closeSession()
     const Acting acting(*this);
     if (!m_session->gOperationRunning && !takeEditorsIntoPage())
         return false;
-    return m_session->close(m_tabEditOptions->currentIndex(), m_messages, [this] {
+    return m_session->close(m_ui->tabEditOptions->currentIndex(), m_messages, [this] {
         return SelectFile(
             this, QStringLiteral("Save a copy of the site as"), FolderOf(m_session->sitePath()), SiteFileFilter);
     });
@@ -724,9 +737,9 @@ void PageEditorWindow::closeEvent(QCloseEvent* event)
 
 bool PageEditorWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_imgImage && event->type() == QEvent::MouseButtonDblClick) {
-        if (!m_image->text().isEmpty())
-            OpenDocument(m_image->text(), m_messages);
+    if (watched == m_ui->imgImage && event->type() == QEvent::MouseButtonDblClick) {
+        if (!m_ui->txtFields_6->text().isEmpty())
+            OpenDocument(m_ui->txtFields_6->text(), m_messages);
         return true;
     }
     if (event->type() == QEvent::KeyRelease) {
@@ -737,7 +750,7 @@ bool PageEditorWindow::eventFilter(QObject* watched, QEvent* event)
             DoSpecialKeys(PageUpKey);
     } else if (event->type() == QEvent::FocusIn) {
         // A box that gets the focus has its whole text selected.
-        if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->parent() != m_cmbImageSize)
+        if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->parent() != m_ui->cmbImageSize)
             QTimer::singleShot(0, box, &QLineEdit::selectAll);
     }
     return QWidget::eventFilter(watched, event);

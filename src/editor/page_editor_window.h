@@ -13,22 +13,17 @@
 
 #include <QWidget>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
 class QTimer;
-class QWebEngineView;
+
+namespace Ui {
+class PageEditorWindow;
+}
 
 namespace zembra {
 
 class BackgroundBuild;
+class FormatBarWidget;
 class HiddenFieldWidget;
-class TableBarWidget;
 
 // frmMainForm, the page editor: one page of the open site at a time on its "Page Content"
 // tab, the generated site in a browser on "View Site", and "Publish to Web". It shows the
@@ -94,16 +89,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Building the controls (page_editor_window_layout.cpp).
-    void buildWindow();
-    QWidget* buildPageContentTab();
-    QWidget* buildPageArea();
-    QWidget* buildBodyTab();
-    QWidget* buildSummaryTab();
-    QWidget* buildFoldersRow();
-    QWidget* buildActionsFrame();
-    QWidget* buildViewSiteTab();
-    QWidget* buildPublishTab();
+    // The picture preview's outline Shape1: 2415 x 1815 twips.
+    static constexpr int OutlineWidth = 161;
+    static constexpr int OutlineHeight = 121;
+
+    // The controls of page_editor_window.ui and what Designer cannot give them
+    // (page_editor_window_layout.cpp).
+    void setUpControls();
+    void createControlsWithArguments();
     void connectControls();
 
     // The page record.
@@ -179,37 +172,11 @@ private:
     BackgroundBuild* m_build = nullptr;
     int m_rendererEnds = 0;
 
-    QTabWidget* m_tabEditOptions = nullptr;
-    QWidget* m_invitation = nullptr;
-    QWidget* m_frmPageContent = nullptr;
-    QTabWidget* m_tabContentIntro = nullptr;
-    QLineEdit* m_title = nullptr;
-    QLineEdit* m_topic = nullptr;
-    QLineEdit* m_subject = nullptr;
-    QLineEdit* m_image = nullptr;
-    QLineEdit* m_imageStrap = nullptr;
-    QLineEdit* m_artId = nullptr;
-    QCheckBox* m_chkInclude = nullptr;
-    QCheckBox* m_chkAutoIntro = nullptr;
-    QComboBox* m_cmbImageAlign = nullptr;
-    QComboBox* m_cmbImageSize = nullptr;
-    QComboBox* m_cmbFileUnder = nullptr;
-    QGroupBox* m_frmIntro = nullptr;
-    QWidget* m_fraTopicAndSubject = nullptr;
+    std::unique_ptr<Ui::PageEditorWindow> m_ui;
+    // Made in code: their constructors take arguments.
+    FormatBarWidget* m_formatBar = nullptr;
     HiddenFieldWidget* m_txtParaContentHTML = nullptr;
     HiddenFieldWidget* m_txtBodyContentHTML = nullptr;
-    RichTextWidget* m_DHTMLBody = nullptr;
-    RichTextWidget* m_DHTMLPara = nullptr;
-    TableBarWidget* m_tableBar = nullptr;
-    QWidget* m_shape1 = nullptr;
-    QLabel* m_imgImage = nullptr;
-    QLabel* m_alignSketches[3] = {};
-    QLabel* m_navigatorCaption = nullptr;
-    QPushButton* m_btnUpdateWeb = nullptr;
-    QLabel* m_lblProgress[2] = {};
-    QLabel* m_lblStatus[2] = {};
-    QProgressBar* m_buildProgress = nullptr;
-    QWebEngineView* m_WebBrowser1 = nullptr;
     QTimer* m_tmrClearProgress = nullptr;
 };
 

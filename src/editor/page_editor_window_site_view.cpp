@@ -6,6 +6,7 @@
 #include "gui_support/open_document.h"
 #include "support/program_names.h"
 #include "support/trace.h"
+#include "ui_page_editor_window.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -15,8 +16,6 @@
 #include <QWebEngineView>
 
 namespace zembra {
-
-namespace {} // namespace
 
 // The build runs on a thread of its own from the site as saved; the window stays responsive
 // and every control that changes the site is locked until it ends.
@@ -52,9 +51,9 @@ void PageEditorWindow::buildAndShowSite(bool keepTab, const std::function<void()
         return;
     }
     if (m_session->hasPages()) {
-        m_WebBrowser1->hide();
+        m_ui->WebBrowser1->hide();
         if (!keepTab)
-            m_tabEditOptions->setCurrentIndex(1);
+            m_ui->tabEditOptions->setCurrentIndex(1);
     }
     lockForBuild(true);
     m_build = new BackgroundBuild(m_session->sitePath(), m_context, BuildHooks(), this);
@@ -66,9 +65,9 @@ void PageEditorWindow::buildAndShowSite(bool keepTab, const std::function<void()
     });
     connect(m_build, &BackgroundBuild::statusChanged, this, [this](const QString& text, int percent) {
         setStatusLabels(text);
-        m_buildProgress->setVisible(!text.isEmpty());
+        m_ui->prgBuild->setVisible(!text.isEmpty());
         if (percent >= 0)
-            m_buildProgress->setValue(percent);
+            m_ui->prgBuild->setValue(percent);
     });
     connect(m_build, &BackgroundBuild::finished, this, [this, whenBuilt] { finishBuild(whenBuilt); });
     m_build->start();
@@ -79,7 +78,7 @@ void PageEditorWindow::finishBuild(const std::function<void()>& whenBuilt)
     BackgroundBuild* build = std::exchange(m_build, nullptr);
     // Gone once this signal of its own has been delivered.
     build->deleteLater();
-    m_buildProgress->hide();
+    m_ui->prgBuild->hide();
     lockForBuild(false);
     for (const ShownMessage& message : build->messages())
         m_messages.inform(message.text, message.title, message.icon);
@@ -91,9 +90,9 @@ void PageEditorWindow::finishBuild(const std::function<void()>& whenBuilt)
         qCWarning(zembraLog).noquote() << "settings after the build:" << reread.error();
     m_session->gSiteChanged = false;
     m_tmrClearProgress->start(4000);
-    m_WebBrowser1->show();
-    m_WebBrowser1->setUrl(QUrl(build->result().homeAddress));
-    m_btnUpdateWeb->setFocus();
+    m_ui->WebBrowser1->show();
+    m_ui->WebBrowser1->setUrl(QUrl(build->result().homeAddress));
+    m_ui->btnUpdateWeb->setFocus();
     if (whenBuilt)
         whenBuilt();
 }
@@ -103,21 +102,21 @@ void PageEditorWindow::lockForBuild(bool locked)
 {
     m_session->gOperationRunning = locked;
     Q_EMIT mainMenusEnabled(!locked);
-    m_tabEditOptions->widget(0)->setEnabled(!locked);
-    m_tabEditOptions->widget(2)->setEnabled(!locked);
-    for (const char* name : {"btnUpdateWeb", "btnEditCurrentPage", "btnViewInBrowesr"})
-        findChild<QWidget*>(QLatin1String(name))->setEnabled(!locked);
+    m_ui->pageContentTab->setEnabled(!locked);
+    m_ui->publishTab->setEnabled(!locked);
+    for (QPushButton* button : {m_ui->btnUpdateWeb, m_ui->btnEditCurrentPage, m_ui->btnViewInBrowesr})
+        button->setEnabled(!locked);
 }
 
 void PageEditorWindow::setProgressText(const QString& text)
 {
-    for (QLabel* label : m_lblProgress)
+    for (QLabel* label : {m_ui->lblProgress_0, m_ui->lblProgress_1})
         label->setText(text);
 }
 
 void PageEditorWindow::setStatusLabels(const QString& text)
 {
-    for (QLabel* label : m_lblStatus)
+    for (QLabel* label : {m_ui->lblStatus_0, m_ui->lblStatus_1})
         label->setText(text);
 }
 
@@ -146,7 +145,7 @@ void PageEditorWindow::openHomePage()
 
 void PageEditorWindow::editCurrentPage()
 {
-    const QString address = m_WebBrowser1->url().toString();
+    const QString address = m_ui->WebBrowser1->url().toString();
     if (address.isEmpty()) {
         m_messages.inform(QStringLiteral("Click 'View Entire Site'"), ProgramTitle, MessageIcon::None);
         return;
@@ -185,7 +184,7 @@ void PageEditorWindow::editCurrentPage()
     if (!moved)
         m_messages.inform(moved.error(), ProgramTitle, MessageIcon::Critical);
     showCurrentPage();
-    m_tabEditOptions->setCurrentIndex(0);
+    m_ui->tabEditOptions->setCurrentIndex(0);
 }
 
 } // namespace zembra

@@ -1,7 +1,5 @@
 #include "site_data/page_navigation.h"
 
-#include "support/trace.h"
-
 #include <QSet>
 
 namespace zembra {
@@ -21,7 +19,6 @@ Result<QList<NavigateEntry>> navigateList(const Database& site)
 
 Result<bool> goToFirstPageTitled(SiteSession& session, const QString& title)
 {
-    TraceProc(QStringLiteral("btnGoto_Click, frmNavigate, Form Module"), title);
     auto rows = session.database().select(QStringLiteral("SELECT ArtID FROM Articles WHERE Title = ?"), {title});
     if (!rows)
         return rows.failure();

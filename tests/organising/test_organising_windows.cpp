@@ -191,7 +191,7 @@ private Q_SLOTS:
 
     void navigateJumpsToThePage()
     {
-        auto* dialog = new NavigateDialog(*m_session, m_messages);
+        auto* dialog = new NavigateDialog(m_session->database(), m_messages);
         QPointer<NavigateDialog> alive(dialog);
         dialog->show();
         auto* grid = dialog->findChild<QTableWidget*>("DBListPages");
@@ -207,7 +207,7 @@ private Q_SLOTS:
         grid->selectRow(derby);
         QTest::mouseClick(dialog->findChild<QToolButton*>("btnGoto"), Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);
-        QCOMPARE(m_session->pages().current().text("Title"), QString("Derby"));
+        QCOMPARE(chosen.front().front().toString(), QString("Derby"));
         QTRY_VERIFY(alive.isNull()); // closed and gone
     }
 
