@@ -5,6 +5,9 @@
 #include "editor/splash_window.h"
 #include "gui_support/file_dialogs.h"
 #include "gui_support/open_document.h"
+#include "settings_dialogs/advanced_options_dialog.h"
+#include "settings_dialogs/counter_dialog.h"
+#include "settings_dialogs/layout_dialog.h"
 #include "settings_dialogs/links_dialog.h"
 #include "settings_dialogs/site_properties_dialog.h"
 #include "site_data/start_site_dialog.h"
@@ -74,26 +77,75 @@ void ZembraApplication::connectEditorCommands()
         if (m_document)
             m_document->ViewSite();
     });
-    // The settings dialogs edit the session's live settings, as a command of the editor so
-    // that none runs half-way through another.
-    connect(m_mainWindow.get(), &ZBRWindow::sitePropertiesRequested, this, [this] {
-        if (!m_document) {
-            SitePropertiesDialog::editSiteProperties(nullptr, m_context, m_mainWindow.get());
-            return;
-        }
-        m_document->runCommand([this] {
-            if (m_document)
-                SitePropertiesDialog::editSiteProperties(&m_document->session(), m_context, m_mainWindow.get());
-        });
+    connect(m_mainWindow.get(), &ZBRWindow::pageOrderRequested, this, [this] {
+        if (m_document)
+            m_document->orderPages();
     });
-    connect(m_mainWindow.get(), &ZBRWindow::linksRequested, this, [this] {
-        if (!m_document)
-            return;
-        m_document->runCommand([this] {
-            if (m_document)
-                LinksDialog::editLinks(m_document->session(), m_context, m_mainWindow.get());
-        });
+    connect(m_mainWindow.get(), &ZBRWindow::previewPageRequested, this, [this] {
+        if (m_document)
+            m_document->previewFromMenu();
     });
+    connect(m_mainWindow.get(), &ZBRWindow::layoutSettingsRequested, this, &ZembraApplication::showLayoutDialog);
+    connect(m_mainWindow.get(), &ZBRWindow::advancedOptionsRequested, this, &ZembraApplication::showAdvancedOptions);
+    connect(m_mainWindow.get(), &ZBRWindow::sitePropertiesRequested, this, &ZembraApplication::showSiteProperties);
+    connect(m_mainWindow.get(), &ZBRWindow::linksRequested, this, &ZembraApplication::showLinks);
+}
+
+// The settings dialogs work on the open site's session; they wait their turn behind a
+// command of the editor that is still waiting for its views.
+void ZembraApplication::showLayoutDialog()
+{
+    if (!m_document)
+        return;
+    m_document->runCommand([this] {
+        LayoutDialog dialog(m_document->session(), m_context, m_mainWindow.get());
+        // Queued behind this command, so the editors take the new look once the dialog is gone.
+        connect(&dialog, &LayoutDialog::lookApplied, m_document, &PageEditorWindow::restyleEditors);
+        dialog.exec();
+    });
+}
+
+// Without a site its opening check says so (the menu is disabled then).
+void ZembraApplication::showSiteProperties()
+{
+    if (!m_document) {
+        SitePropertiesDialog::editSiteProperties(nullptr, m_context, m_mainWindow.get());
+        return;
+    }
+    m_document->runCommand(
+        [this] { SitePropertiesDialog::editSiteProperties(&m_document->session(), m_context, m_mainWindow.get()); });
+}
+
+void ZembraApplication::showLinks()
+{
+    if (!m_document)
+        return;
+    m_document->runCommand([this] { LinksDialog::editLinks(m_document->session(), m_context, m_mainWindow.get()); });
+}
+
+void ZembraApplication::showAdvancedOptions()
+{
+    if (!m_document)
+        return;
+    m_document->runCommand([this] {
+        AdvancedOptionsDialog dialog(m_document->session(), m_context, m_mainWindow.get());
+        dialog.exec();
+    });
+}
+
+// Modeless, one at a time, and gone with the site's window.
+void ZembraApplication::showCounterDialog()
+{
+    if (!m_document)
+        return;
+    if (!m_counterDialog || m_counterDialog->parent() != m_document) {
+        delete m_counterDialog;
+        m_counterDialog = new CounterDialog(m_document->session(), m_context, m_document);
+        m_counterDialog->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_counterDialog->show();
+    m_counterDialog->raise();
+    m_counterDialog->activateWindow();
 }
 
 ZembraApplication::~ZembraApplication()
@@ -231,6 +283,7 @@ void ZembraApplication::showDocument(OpenedSite opened)
     });
     connect(document, &PageEditorWindow::mainMenusEnabled, this, &ZembraApplication::EnableMainMenus);
     connect(document, &PageEditorWindow::statusTextChanged, m_mainWindow.get(), &ZBRWindow::setStatusText);
+    connect(document, &PageEditorWindow::counterRequested, this, &ZembraApplication::showCounterDialog);
     m_document = document;
     QMdiSubWindow* frame = m_mainWindow->documentArea()->addSubWindow(document);
     frame->move(0, 0);

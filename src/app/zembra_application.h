@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
@@ -64,6 +65,11 @@ private:
     void handleStartup(bool quickOpen);
     void openOnlineAddress(const QString& address);
     void connectEditorCommands();
+    void showLayoutDialog();
+    void showAdvancedOptions();
+    void showSiteProperties();
+    void showLinks();
+    void showCounterDialog();
 
     ProgramContext m_context;
     QString m_commandLine;
@@ -73,6 +79,7 @@ private:
     QPointer<SplashWindow> m_splash;
     QPointer<StartSiteDialog> m_startDialog;
     QPointer<PageEditorWindow> m_document;
+    QPointer<QDialog> m_counterDialog;
     bool m_operationRunning = false;
 };
 

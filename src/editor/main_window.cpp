@@ -115,6 +115,10 @@ void ZBRWindow::connectCommands()
     connect(m_ui->mnuPageContent, &QAction::triggered, this, &ZBRWindow::editPagesRequested);
     connect(m_ui->mnuEditFind, &QAction::triggered, this, &ZBRWindow::findTextRequested);
     connect(m_ui->mnuViewSite, &QAction::triggered, this, &ZBRWindow::viewSiteRequested);
+    connect(m_ui->mnuPageOrder, &QAction::triggered, this, &ZBRWindow::pageOrderRequested);
+    connect(m_ui->mnuPreviewPage, &QAction::triggered, this, &ZBRWindow::previewPageRequested);
+    connect(m_ui->mnuLayoutSettings, &QAction::triggered, this, &ZBRWindow::layoutSettingsRequested);
+    connect(m_ui->mnuViewOptions, &QAction::triggered, this, &ZBRWindow::advancedOptionsRequested);
     connect(m_ui->mnuOptions, &QAction::triggered, this, &ZBRWindow::sitePropertiesRequested);
     connect(m_ui->mnuLinks, &QAction::triggered, this, &ZBRWindow::linksRequested);
 }
@@ -122,13 +126,7 @@ void ZBRWindow::connectCommands()
 // The commands whose windows are not part of the program yet say so.
 void ZBRWindow::connectNotYetAvailable()
 {
-    const QList<QAction*> pending{m_ui->mnuImportImages,
-                                  m_ui->mnuPageOrder,
-                                  m_ui->mnuViewOptions,
-                                  m_ui->mnuPreviewPage,
-                                  m_ui->mnuLayoutSettings,
-                                  m_ui->mnuPublishNow,
-                                  m_ui->mnuHelpContents};
+    const QList<QAction*> pending{m_ui->mnuImportImages, m_ui->mnuPublishNow, m_ui->mnuHelpContents};
     for (QAction* item : pending) {
         connect(item, &QAction::triggered, this, [this, item] { showNotAvailable(plainCaption(item->text())); });
     }

@@ -52,8 +52,12 @@ Q_SIGNALS:
     // Commands of the open site's page editor.
     void editPagesRequested();
     void findTextRequested();
+    void pageOrderRequested();
+    void previewPageRequested();
     void viewSiteRequested();
     // The open site's settings dialogs.
+    void layoutSettingsRequested();
+    void advancedOptionsRequested();
     void sitePropertiesRequested();
     void linksRequested();
 

@@ -114,29 +114,20 @@ void PageEditorWindow::connectControls()
     connect(m_ui->btnAdvancedEdit_0, &QAbstractButton::clicked, this, [this] { AdvancedEdit(false); });
     connect(m_ui->btnAdvancedEdit_1, &QAbstractButton::clicked, this, [this] { AdvancedEdit(true); });
     connect(m_ui->btnHompage, &QAbstractButton::clicked, this, command(&PageEditorWindow::setHomePage));
-    connect(m_ui->btnViewSection, &QAbstractButton::clicked, this, [this] {
-        runCommand([this] {
-            if (!takeEditorsIntoPage())
-                return;
-            if (auto numbered = Refresh_Order_Numbers(*m_session); !numbered)
-                m_messages.inform(numbered.error(), ProgramTitle, MessageIcon::Critical);
-            showNotAvailable(QStringLiteral("The page preview"));
-        });
-    });
+    connect(m_ui->btnViewSection, &QAbstractButton::clicked, this, &PageEditorWindow::previewCurrentPage);
     connect(m_ui->btnSelectPageImage, &QAbstractButton::clicked, this, &PageEditorWindow::selectPageImage);
-    const QString picker = QStringLiteral("The Topic and Subject picker");
+    connect(m_ui->cmdGoTo, &QAbstractButton::clicked, this, &PageEditorWindow::goToPage);
+    connect(m_ui->btnChangeOrder, &QAbstractButton::clicked, this, &PageEditorWindow::orderPages);
+    connect(m_ui->btnSelectCat, &QAbstractButton::clicked, this, [this] { selectFiling(FilingLevel::Topic); });
+    connect(m_ui->btnSection, &QAbstractButton::clicked, this, [this] { selectFiling(FilingLevel::Subject); });
     const std::pair<QAbstractButton*, QString> pending[] = {
-        {m_ui->cmdGoTo, QStringLiteral("The go-to-page dialog")},
-        {m_ui->btnChangeOrder, QStringLiteral("The page order dialog")},
         {m_ui->btnImportImages, QStringLiteral("The image import")},
-        {m_ui->btnAddCounter, QStringLiteral("The hit counter")},
-        {m_ui->btnSelectCat, picker},
-        {m_ui->btnSection, picker},
     };
     for (const auto& [button, feature] : pending) {
         const QString text = feature;
         connect(button, &QAbstractButton::clicked, this, [this, text] { showNotAvailable(text); });
     }
+    connect(m_ui->btnAddCounter, &QAbstractButton::clicked, this, &PageEditorWindow::counterRequested);
     const std::pair<QAbstractButton*, Status (SiteSession::*)()> moves[] = {
         {m_ui->navFirst, &SiteSession::moveFirst},
         {m_ui->navPrevious, &SiteSession::movePrevious},
@@ -330,6 +321,26 @@ void PageEditorWindow::reloadEditors()
     handleParaFieldChanged();
     handleBodyFieldChanged();
     waitForEditors();
+}
+
+void PageEditorWindow::restyleEditors()
+{
+    runCommand([this] {
+        if (!m_session->pages().hasCurrent())
+            return;
+        waitForEditors();
+        if (auto taken = takeEditorInto(m_ui->DHTMLPara, Para, m_txtParaContentHTML); taken)
+            handleParaFieldChanged();
+        else
+            qCWarning(zembraLog).noquote() << "first paragraph editor not restyled:" << taken.error();
+        if (auto taken = takeEditorInto(m_ui->DHTMLBody, Body, m_txtBodyContentHTML); taken) {
+            m_session->gWrittingBodyChange = false;
+            handleBodyFieldChanged();
+        } else {
+            qCWarning(zembraLog).noquote() << "body editor not restyled:" << taken.error();
+        }
+        waitForEditors();
+    });
 }
 
 void PageEditorWindow::loadPageControls()

@@ -2,6 +2,7 @@
 
 #include "editor/rich_text_widget.h"
 #include "gui_support/message_box_sink.h"
+#include "ordering/filing.h"
 #include "site_data/program_context.h"
 #include "site_data/run_state.h"
 #include "site_data/site_session.h"
@@ -65,10 +66,23 @@ public:
     void ShowPageContent();
     // Shows the "Page Content" tab and runs the body editor's find (Find Text).
     void FindText();
+    // The reordering dialog; afterwards the editor shows its pages in their new order.
+    void orderPages();
+    // Preview_Page of the current page in the preview window (pending edits saved and the
+    // pages numbered first).
+    void previewCurrentPage();
+    // "Preview Page" of the menu: the current page, or the home page when the editor shows
+    // another tab than "Page Content".
+    void previewFromMenu();
     // Full-window editing of the current page's Body (or Para).
     void AdvancedEdit(bool body);
     // Page Down (34) and Page Up (33) move through the pages; other keys do nothing.
     void DoSpecialKeys(int keyCode);
+
+    // The site's look changed (fonts, colours, layout): both rich-text editors show their
+    // text again under the new style block and BODY tag. What was typed is kept: an editor
+    // whose text cannot be taken keeps its document as it is.
+    void restyleEditors();
 
     // Runs a command now, or after the command in progress when one is waiting for the
     // editors.
@@ -83,6 +97,8 @@ Q_SIGNALS:
     void mainMenusEnabled(bool on);
     // The text of the main window's first status panel.
     void statusTextChanged(const QString& text);
+    // The counter button: the hit counter's dialog is wanted.
+    void counterRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -121,6 +137,10 @@ private:
     void waitForEditors();
     QString editorDocument(const QString& fieldText);
 
+    // Organising pages (page_editor_window_organise.cpp).
+    void selectFiling(FilingLevel level);
+    void goToPage();
+    void previewPage(bool homePage);
     // Page actions.
     void addPage();
     void deletePage();

@@ -6,15 +6,6 @@
 
 namespace zembra {
 
-namespace {
-
-// The outside hit-counter service.
-const QString CounterServiceName = QStringLiteral("SiteTally");
-const QString CounterHomeAddress = QStringLiteral("http://www.sitetally.example/");
-const QString CounterPictureAddress = QStringLiteral("http://count.sitetally.example/counter");
-
-} // namespace
-
 QString Counter_Script_HTML(const BuildContext& context)
 {
     const QString account = context.GetOtherValue(QStringLiteral("Counter_Acc_No"), QString());

@@ -1,20 +1,12 @@
 #pragma once
 
 #include "generation/generation_context.h"
+#include "site_data/layout_settings.h" // the layout and "Navigate by" names
 
 #include <QString>
 
 // The live settings the page frames read, by the settings field behind each editor control.
 namespace zembra {
-
-inline const QString LayoutLeftEdge = QStringLiteral("Left Edge");
-inline const QString LayoutIndexed = QStringLiteral("Indexed");
-inline const QString LayoutLayered = QStringLiteral("Layered");
-inline const QString LayoutChannel = QStringLiteral("Channel");
-
-inline const QString FileUnderTopicSubject = QStringLiteral("Topic/Subject");
-inline const QString FileUnderPageTitle = QStringLiteral("Page Title");
-inline const QString FileUnderNone = QStringLiteral("(None)");
 
 // Check boxes of the page editor and the settings fields they are bound to.
 inline const QString ShowYouAreHere = QStringLiteral("Show_YouAreHere");       // chkShow_YouAreHere

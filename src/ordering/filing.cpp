@@ -42,10 +42,21 @@ Status fileCurrentPageUnder(SiteSession& session, FilingLevel level, const QStri
         return {};
     TraceProc(QStringLiteral("btSelect_Click, frmSelectCatSection, Form Module"), chosen);
     FieldRecord& page = session.pages().current();
-    page.setValue(fieldOf(level), chosen);
-    for (const char* field : {"CatOrder", "SecOrder", "ArtOrder"})
-        page.setValue(QLatin1String(field), 0);
-    return session.pages().saveCurrent();
+    const QStringList fields{
+        fieldOf(level), QStringLiteral("CatOrder"), QStringLiteral("SecOrder"), QStringLiteral("ArtOrder")};
+    QVariantList before;
+    for (const QString& field : fields)
+        before << page.value(field);
+    page.setValue(fields.front(), chosen);
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        page.setValue(fields.at(i), 0);
+    Status saved = session.pages().saveCurrent();
+    if (!saved) {
+        // The page keeps showing what is stored.
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            page.setValue(fields.at(i), before.at(i));
+    }
+    return saved;
 }
 
 Result<bool> fileCurrentPageUnderNewName(
@@ -68,6 +79,8 @@ Result<bool> renameTopicOrSubject(
         return false;
     }
     TraceProc(QStringLiteral("btnModify_Click, frmSelectCatSection, Form Module"), selection, answer);
+    if (answer == selection)
+        return true; // nothing to rename
     PageSet& pages = session.pages();
     if (auto saved = pages.saveCurrent(); !saved)
         return saved.failure();

@@ -26,6 +26,7 @@ filingChoices(const Database& site, FilingLevel level, bool showDefaultTopics, c
 // Files the current page under the chosen name. When it equals the value the picker opened
 // with nothing changes; otherwise the page's Topic, Subject and page numbers become 0 (the
 // numbering places it first in its new Subject) and the page is saved. Its PageOrder stays.
+// When the page cannot be saved it keeps its stored filing.
 Status fileCurrentPageUnder(SiteSession& session, FilingLevel level, const QString& original, const QString& chosen);
 
 // Add New: files the page under a new name; an empty answer says "No Topic or Subject was
@@ -35,8 +36,8 @@ Result<bool> fileCurrentPageUnderNewName(
 
 // Rename: gives every page filed under `selection` the answer (untrimmed) instead; a Subject is
 // renamed in every Topic. A blank answer says "No Topic or Subject was rename" and changes
-// nothing. Pending edits of the current page are saved first and the page is read again
-// afterwards. Gives whether anything was renamed.
+// nothing. Renaming to a name already in use merges the two. Pending edits of the current page
+// are saved first and the page is read again afterwards. Gives false only after the message.
 Result<bool> renameTopicOrSubject(
     SiteSession& session, MessageSink& messages, FilingLevel level, const QString& selection, const QString& answer);
 

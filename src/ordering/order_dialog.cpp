@@ -169,10 +169,8 @@ void OrderDialog::move(Level level, MoveDirection direction)
                          : level == Level::Subject ? moveSubject(site, topic, item, direction)
                          : level == Level::Page    ? movePageInSubject(site, topic, subject, item, direction)
                                                    : movePageInPageMode(site, item, direction);
-    if (!moved) {
-        report(moved.error());
-        return;
-    }
+    if (!moved)
+        report(moved.error()); // the move changed nothing; the list is read again all the same
     fill(level, item);
 }
 

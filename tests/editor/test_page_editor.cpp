@@ -4,6 +4,8 @@
 #include "gui_support/message_box_sink.h"
 #include "site_data/program_context.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -11,9 +13,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
@@ -160,10 +164,6 @@ private Q_SLOTS:
                  QString("The current page has been selected as your site's Homepage."));
         QCOMPARE(m_editor->window->session().settings().number("Homepage_ArtID"),
                  m_editor->window->session().pages().currentId());
-
-        m_editor->boxes.clear();
-        child<QAbstractButton>("btnChangeOrder")->click();
-        QCOMPARE(m_editor->boxes.shownTexts(), QStringList({"The page order dialog is not available yet."}));
     }
 
     void tableInsertion_data()
@@ -387,6 +387,68 @@ private Q_SLOTS:
         QTest::newRow("small picture") << "small.jpg" << QSize(60, 40) << QSize(60, 40) << false;
         QTest::newRow("bmp") << "photo.bmp" << QSize(30, 30) << QSize(30, 30) << true;
     }
+    // The organising commands of the editor open their windows and the editor follows.
+    void organisingPages()
+    {
+        m_editor->addPages(2);
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 2"));
+
+        // The Topic picker: choosing Hobbies files the page there.
+        onModal([](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QString("frmSelectCatSection"));
+            auto* list = dialog->findChild<QListWidget*>("lstSelection");
+            list->setCurrentItem(list->findItems("Hobbies", Qt::MatchExactly).front());
+            dialog->findChild<QAbstractButton*>("btSelect")->click();
+        });
+        child<QAbstractButton>("btnSelectCat")->click();
+        QCOMPARE(box("txtFields(1)")->text(), QString("Hobbies"));
+        const qint64 second = m_editor->window->session().pages().currentId();
+        QCOMPARE(stored(m_editor->sitePath, second, "Category"), QString("Hobbies"));
+
+        // Go to page: the first page by its title.
+        child<QAbstractButton>("cmdGoTo")->click();
+        auto* navigate = m_editor->window->findChild<QDialog*>("frmNavigate");
+        QVERIFY(navigate && navigate->isVisible());
+        auto* grid = navigate->findChild<QTableWidget*>("DBListPages");
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 2)->text() == "New Page 1")
+                grid->selectRow(row);
+        navigate->findChild<QAbstractButton*>("btnGoto")->click();
+        QCOMPARE(box("txtFields(3)")->text(), QString("New Page 1"));
+
+        // The reordering dialog opens on the Topics, numbered.
+        QStringList topics;
+        onModal([&topics](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("Category, Section and Page Ordering"));
+            auto* list = dialog->findChild<QListWidget*>("lstOrderCategories");
+            for (int row = 0; row < list->count(); ++row)
+                topics << list->item(row)->text();
+            dialog->findChild<QAbstractButton*>("btnClose")->click();
+        });
+        child<QAbstractButton>("btnChangeOrder")->click();
+        topics.sort();
+        QCOMPARE(topics, QStringList({"Hobbies", "Personal"}));
+
+        // The preview window shows the current page, written into the working folder.
+        QString caption;
+        onModal([&caption](QWidget* window) {
+            caption = window->windowTitle();
+            window->findChild<QAbstractButton*>("btnClose")->click();
+        });
+        child<QAbstractButton>("btnViewSection")->click();
+        QCOMPARE(caption, QString("Preview Window"));
+        const qint64 first = m_editor->window->session().pages().currentId();
+        QVERIFY(QFile::exists(m_editor->folders.context().TempFolder() + QString("articles/art-%1.htm").arg(first)));
+
+        // A page that is not published is not previewed: the message, and no window.
+        child<QAbstractButton>("chkInclude")->click();
+        m_editor->boxes.clear();
+        child<QAbstractButton>("btnViewSection")->click();
+        QCOMPARE(m_editor->boxes.shownTexts(),
+                 QStringList({"Can not view this page, check that 'Publish this page' is ticked."}));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     void pagePicture()
     {
         QFETCH(QString, fileName);
@@ -416,6 +478,19 @@ private Q_SLOTS:
     }
 
 private:
+    // Runs the action on the next modal window once it shows.
+    static void onModal(const std::function<void(QWidget*)>& action)
+    {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, qApp, [poll, action] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                poll->deleteLater();
+                poll->stop();
+                action(modal);
+            }
+        });
+        poll->start(50);
+    }
     void openEditor() { m_editor->openEditor(); }
     void addPages(int count) { m_editor->addPages(count); }
     template <typename T> T* child(const char* name) { return m_editor->child<T>(name); }

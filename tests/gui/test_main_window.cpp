@@ -137,20 +137,22 @@ private Q_SLOTS:
         ZBRWindow window;
         QSignalSpy editPages(&window, &ZBRWindow::editPagesRequested);
         QSignalSpy viewSite(&window, &ZBRWindow::viewSiteRequested);
+        QSignalSpy layout(&window, &ZBRWindow::layoutSettingsRequested);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_F2);
         QTest::keyClick(&window, Qt::Key_F6);
         QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
         QVERIFY(script.shownTexts().isEmpty());
-        QCOMPARE(editPages.size() + viewSite.size(), 0);
+        QCOMPARE(editPages.size() + viewSite.size() + layout.size(), 0);
         window.setMenuState(true, false);
         QTest::keyClick(&window, Qt::Key_F2);
         QTest::keyClick(&window, Qt::Key_F6);
         QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
         QCOMPARE(editPages.size(), 1);
         QCOMPARE(viewSite.size(), 1);
-        QCOMPARE(script.shownTexts(), QStringList({"Layout & Colors Settings is not available yet."}));
+        QCOMPARE(layout.size(), 1);
+        QVERIFY(script.shownTexts().isEmpty());
     }
 
     void aboutBoxNamesTitleAndVersion()

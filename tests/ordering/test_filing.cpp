@@ -95,6 +95,30 @@ private Q_SLOTS:
         QCOMPARE((*first)->number("ArtID"), m_first);
     }
 
+    // A page that cannot be saved (another program holds the file) keeps its stored filing,
+    // and a rename changes nothing.
+    void failuresLeaveTheStoredFiling()
+    {
+        auto other = Database::open(m_path, FileKind::SiteFile);
+        QVERIFY(other);
+        ScriptedMessages messages;
+        Status refiled;
+        Result<bool> renamed = false;
+        QVERIFY(other->transaction([&]() -> Status {
+            if (auto locked = other->execute("UPDATE Options SET ID = ID"); !locked)
+                return locked.failure();
+            refiled = fileCurrentPageUnder(*m_session, FilingLevel::Topic, "Sports", "Travel");
+            renamed = renameTopicOrSubject(*m_session, messages, FilingLevel::Topic, "Sports", "Games");
+            return {};
+        }));
+        QVERIFY(!refiled);
+        QVERIFY(!renamed);
+        QCOMPARE(filedTopic(m_session->pages().current()), QString("Sports"));
+        QCOMPARE(stored(m_first, "Category"), QString("Sports"));
+        QVERIFY(stored(m_first, "CatOrder") != "0");
+        QCOMPARE(m_session->database().select("select ArtID from Articles where Category = 'Games'")->size(), 0);
+    }
+
     void emptyInputsChangeNothing()
     {
         ScriptedMessages messages;
