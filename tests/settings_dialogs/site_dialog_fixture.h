@@ -98,12 +98,24 @@ struct OpenSiteFixture
         return QString::fromLatin1(fileBytes(folders.context().TempFolder() + QStringLiteral("articles/art-1.htm")));
     }
 
+    // A session of the site of its own, for a dialog shown without the program's window.
+    SiteSession& loadSession()
+    {
+        auto session = SiteSession::load(sitePath, runState);
+        if (!session)
+            qFatal("cannot load the site: %s", qPrintable(session.error()));
+        loaded = std::move(*session);
+        return *loaded;
+    }
+
     ProgramFolders folders;
     MessageBoxScript boxes;
     FileDialogScript files;
     RecordedEndings endings;
     ZembraApplication app;
     QString sitePath;
+    RunState runState;
+    std::unique_ptr<SiteSession> loaded;
 };
 
 } // namespace zembra::test

@@ -11,24 +11,7 @@
 using namespace zembra;
 using namespace zembra::test;
 
-namespace {
-
-// The rows of a links table as "field|field" texts in table order.
-QStringList storedRows(const QString& sitePath, const QString& table, const QStringList& fields)
-{
-    auto site = Database::open(sitePath, FileKind::SiteFile);
-    QStringList rows;
-    const auto selected = site->select(QString("SELECT * FROM %1 ORDER BY ID").arg(table));
-    for (const Row& row : *selected) {
-        QStringList values;
-        for (const QString& field : fields)
-            values << row.text(field);
-        rows << values.join('|');
-    }
-    return rows;
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestLinksDialog : public QObject
 {
@@ -36,11 +19,7 @@ class TestLinksDialog : public QObject
 
 private Q_SLOTS:
     void init() { m_site.emplace(); }
-    void cleanup()
-    {
-        m_session.reset();
-        m_site.reset();
-    }
+    void cleanup() { m_site.reset(); }
 
     // Ctrl+E: unticking "Show Email Links section" hides the section at once and stores no
     // on Apply; the next build has no e-mail links, but the new external link.
@@ -85,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(storedSetting(m_site->sitePath, "Show_Email_Links"), QString("0"));
         QVERIFY(!m_site->session().settings().yes("Show_Email_Links"));
-        QCOMPARE(storedRows(m_site->sitePath, "External_Sites", {"Name", "Link"}),
+        QCOMPARE(tableRows(m_site->sitePath, "External_Sites", {"Name", "Link"}),
                  QStringList({"Bob & Co|http://bob.example/"}));
         QVERIFY(m_site->session().gSiteChanged);
         const QString page = m_site->builtPage();
@@ -105,15 +84,15 @@ private Q_SLOTS:
         name->setText("One changed");
         dialog->findChild<QToolButton*>("linkNext")->click();
         QCOMPARE(name->text(), QString("Two"));
-        QCOMPARE(storedRows(m_site->sitePath, "External_Sites", {"Name"}), QStringList({"One changed", "Two"}));
+        QCOMPARE(tableRows(m_site->sitePath, "External_Sites", {"Name"}), QStringList({"One changed", "Two"}));
         name->setText("Two changed");
         dialog->findChild<QLineEdit*>("txtWebLinksHeading")->setText("Friends");
         dialog->findChild<QPushButton*>("btnCancel")->click();
-        QCOMPARE(storedRows(m_site->sitePath, "External_Sites", {"Name"}), QStringList({"One changed", "Two"}));
+        QCOMPARE(tableRows(m_site->sitePath, "External_Sites", {"Name"}), QStringList({"One changed", "Two"}));
         QCOMPARE(storedSetting(m_site->sitePath, "Ext_Link_Heading"), QString("Links"));
-        QCOMPARE(m_session->settings().text("Ext_Link_Heading"), QString("Links"));
+        QCOMPARE(m_site->loaded->settings().text("Ext_Link_Heading"), QString("Links"));
         // A row was written: the generated site is out of date.
-        QVERIFY(m_session->gSiteChanged);
+        QVERIFY(m_site->loaded->gSiteChanged);
     }
 
     void deletingLinksAndEmailAddresses()
@@ -126,15 +105,15 @@ private Q_SLOTS:
         auto dialog = openDialog();
         m_site->boxes.setNextAnswers({Answer::No, Answer::Yes});
         dialog->findChild<QToolButton*>("btnDeleteLink")->click();
-        QCOMPARE(storedRows(m_site->sitePath, "External_Sites", {"Name"}), QStringList({"One", "Two"}));
+        QCOMPARE(tableRows(m_site->sitePath, "External_Sites", {"Name"}), QStringList({"One", "Two"}));
         dialog->findChild<QToolButton*>("btnDeleteLink")->click();
-        QCOMPARE(storedRows(m_site->sitePath, "External_Sites", {"Name"}), QStringList({"Two"}));
+        QCOMPARE(tableRows(m_site->sitePath, "External_Sites", {"Name"}), QStringList({"Two"}));
         QCOMPARE(dialog->findChild<QLineEdit*>("txtExtSiteName")->text(), QString("Two"));
 
         dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
         m_site->boxes.setNextAnswers({Answer::Yes});
         dialog->findChild<QToolButton*>("btnRemoveEmail")->click();
-        QCOMPARE(storedRows(m_site->sitePath, "Contact_Address", {"Text"}), QStringList());
+        QCOMPARE(tableRows(m_site->sitePath, "Contact_Address", {"Text"}), QStringList());
         QVERIFY(!dialog->findChild<QWidget*>("fraEmail")->isVisible());
         QCOMPARE(m_site->boxes.shownTexts(),
                  QStringList({"Are you sure you want to delete this link?",
@@ -153,7 +132,7 @@ private Q_SLOTS:
         dialog->findChild<QToolButton*>("emailPrevious")->click();
         QCOMPARE(dialog->findChild<QLineEdit*>("txtEmailText")->text(), QString("First"));
         dialog->findChild<QPushButton*>("btnApply")->click();
-        QCOMPARE(storedRows(m_site->sitePath, "Contact_Address", {"Text", "Email"}),
+        QCOMPARE(tableRows(m_site->sitePath, "Contact_Address", {"Text", "Email"}),
                  QStringList({"First|first@example.org", "Second|"}));
     }
 
@@ -220,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QLineEdit*>("txtZBSFilename")->text(), other);
         QVERIFY(dialog->findChild<QCheckBox*>("chkZBRSite")->isChecked());
         dialog->findChild<QPushButton*>("btnApply")->click();
-        QCOMPARE(storedRows(m_site->sitePath, "External_Sites", {"Name", "Link", "Filename", "ZBR"}),
+        QCOMPARE(tableRows(m_site->sitePath, "External_Sites", {"Name", "Link", "Filename", "ZBR"}),
                  QStringList({"Rose Garden |http://host.example/~rose/garden/articles/art-3.htm|" + other + "|-1"}));
         QCOMPARE(m_site->boxes.shownTexts().size(), 1);
     }
@@ -236,13 +215,8 @@ private:
     }
     std::unique_ptr<LinksDialog> openDialog()
     {
-        if (!m_session) {
-            auto session = SiteSession::load(m_site->sitePath, m_run);
-            if (!session)
-                qFatal("cannot load the site: %s", qPrintable(session.error()));
-            m_session = std::move(*session);
-        }
-        auto dialog = std::make_unique<LinksDialog>(*m_session, m_site->folders.context());
+        SiteSession& session = m_site->loaded ? *m_site->loaded : m_site->loadSession();
+        auto dialog = std::make_unique<LinksDialog>(session, m_site->folders.context());
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
             qFatal("the dialog did not show");
@@ -251,8 +225,6 @@ private:
 
     std::optional<OpenSiteFixture> m_site;
     QTemporaryDir m_dir;
-    RunState m_run;
-    std::unique_ptr<SiteSession> m_session;
 };
 
 QTEST_MAIN(TestLinksDialog)

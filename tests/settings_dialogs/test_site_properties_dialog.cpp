@@ -34,11 +34,7 @@ class TestSitePropertiesDialog : public QObject
 
 private Q_SLOTS:
     void init() { m_site.emplace(); }
-    void cleanup()
-    {
-        m_session.reset();
-        m_site.reset();
-    }
+    void cleanup() { m_site.reset(); }
 
     // Ctrl+R opens the dialog on the open site: Cancel stores nothing, Apply stores the name,
     // and the next View Site shows it in every page's title.
@@ -155,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(storedSetting(m_site->sitePath, "Show_YouAreHere"), QString("0"));
         QCOMPARE(storedSetting(m_site->sitePath, "Submit_Category"), chosenCategory);
         QCOMPARE(GetKeyValue(storedSetting(m_site->sitePath, "Other_Value"), "SubmitFrequency"), QString("0"));
-        QVERIFY(m_session->gSiteChanged);
+        QVERIFY(m_site->loaded->gSiteChanged);
     }
 
     void escapeStoresNothing()
@@ -167,8 +163,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QCOMPARE(storedSetting(m_site->sitePath, "Site_Keywords"), QString(""));
         QCOMPARE(storedSetting(m_site->sitePath, "Show_PrevNextLinks"), QString("-1"));
-        QVERIFY(!m_session->settings().isChanged());
-        QVERIFY(!m_session->gSiteChanged);
+        QVERIFY(!m_site->loaded->settings().isChanged());
+        QVERIFY(!m_site->loaded->gSiteChanged);
     }
 
     // A colour shows as the sample, a picture with its path; each chooser switches between them.
@@ -226,7 +222,7 @@ private Q_SLOTS:
                 dialog->findChild<QPushButton*>("btnCancel")->click();
             },
             "frmSiteProperties");
-        QVERIFY(!SitePropertiesDialog::editSiteProperties(m_session.get(), m_site->folders.context(), nullptr));
+        QVERIFY(!SitePropertiesDialog::editSiteProperties(m_site->loaded.get(), m_site->folders.context(), nullptr));
         QVERIFY(shown);
         QCOMPARE(m_site->boxes.shownTexts(),
                  QStringList({"Can not find background graphic file. Background will default to white."}));
@@ -236,9 +232,9 @@ private Q_SLOTS:
     void openingChecksCloseAtOnce()
     {
         QVERIFY(!SitePropertiesDialog::editSiteProperties(nullptr, m_site->folders.context(), nullptr));
-        auto session = load();
+        SiteSession& session = m_site->loadSession();
         QVERIFY(QFile::remove(m_site->folders.configPath()));
-        QVERIFY(!SitePropertiesDialog::editSiteProperties(session.get(), m_site->folders.context(), nullptr));
+        QVERIFY(!SitePropertiesDialog::editSiteProperties(&session, m_site->folders.context(), nullptr));
         QCOMPARE(m_site->boxes.shownTexts(),
                  QStringList({"No site design file open. Use File, Open Site ...",
                               "Can not find ZBR configuration file. Please reinstall ZBR"}));
@@ -267,13 +263,6 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<SiteSession> load()
-    {
-        auto session = SiteSession::load(m_site->sitePath, m_run);
-        if (!session)
-            qFatal("cannot load the site: %s", qPrintable(session.error()));
-        return std::move(*session);
-    }
     // A session of the site with its standard banner in place.
     void loadWithBanner()
     {
@@ -281,13 +270,13 @@ private:
         QDir().mkpath(m_site->folders.context().LocalImagesFolder());
         QFile::copy(programFolder() + "/std_bnnr.gif", banner);
         setStored("Banner", banner);
-        m_session = load();
+        m_site->loadSession();
     }
     // The dialog on such a session, shown.
     std::unique_ptr<SitePropertiesDialog> openDialog()
     {
         loadWithBanner();
-        auto dialog = std::make_unique<SitePropertiesDialog>(*m_session, m_site->folders.context());
+        auto dialog = std::make_unique<SitePropertiesDialog>(*m_site->loaded, m_site->folders.context());
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
             qFatal("the dialog did not show");
@@ -302,8 +291,6 @@ private:
 
     std::optional<OpenSiteFixture> m_site;
     QTemporaryDir m_dir;
-    RunState m_run;
-    std::unique_ptr<SiteSession> m_session;
 };
 
 QTEST_MAIN(TestSitePropertiesDialog)

@@ -45,21 +45,6 @@ QStringList texts(const ScriptedMessages& messages)
     return list;
 }
 
-// The rows of a links table as "field|field" texts in table order.
-QStringList storedRows(const QString& sitePath, const QString& table, const QStringList& fields)
-{
-    auto site = Database::open(sitePath, FileKind::SiteFile);
-    QStringList rows;
-    const auto selected = site->select(QString("SELECT * FROM %1 ORDER BY ID").arg(table));
-    for (const Row& row : *selected) {
-        QStringList values;
-        for (const QString& field : fields)
-            values << row.text(field);
-        rows << values.join('|');
-    }
-    return rows;
-}
-
 } // namespace
 
 class TestSiteLinks : public QObject
@@ -221,16 +206,16 @@ private Q_SLOTS:
         QCOMPARE(links.position(), 0);
         links.current().setValue("Name", "Bob's <b>\"Place\"</b> & more");
         links.current().setValue("Link", "http://bob.example/?a=1&b=2");
-        QCOMPARE(storedRows(m_path, "External_Sites", {"Name"}), QStringList());
+        QCOMPARE(test::tableRows(m_path, "External_Sites", {"Name"}), QStringList());
         // AddRecord leaves the row: it is written.
         QVERIFY(links.add());
-        QCOMPARE(storedRows(m_path, "External_Sites", {"Name", "Link", "ZBR"}),
+        QCOMPARE(test::tableRows(m_path, "External_Sites", {"Name", "Link", "ZBR"}),
                  QStringList({"Bob's <b>\"Place\"</b> & more|http://bob.example/?a=1&b=2|0"}));
         links.current().setValue("Name", "Carol");
         QVERIFY(links.movePrevious());
         QCOMPARE(links.position(), 0);
         QCOMPARE(links.current().text("Name"), QString("Bob's <b>\"Place\"</b> & more"));
-        QCOMPARE(storedRows(m_path, "External_Sites", {"Name"}).size(), 2);
+        QCOMPARE(test::tableRows(m_path, "External_Sites", {"Name"}).size(), 2);
         QVERIFY(links.moveNext());
         QVERIFY(links.moveNext()); // stays at the last one
         QCOMPARE(links.position(), 1);
@@ -240,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(links.movePrevious());
         QCOMPARE(links.count(), 2);
         QCOMPARE(links.current().text("Name"), QString("Carol"));
-        QCOMPARE(storedRows(m_path, "External_Sites", {"Name"}).size(), 2);
+        QCOMPARE(test::tableRows(m_path, "External_Sites", {"Name"}).size(), 2);
     }
 
     // Cancel drops the edit of the row shown; rows written before stay written.
@@ -254,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(emails.add());
         emails.current().setValue("Text", "Never stored");
         emails.discardEdits();
-        QCOMPARE(storedRows(m_path, "Contact_Address", {"Text", "Email"}),
+        QCOMPARE(test::tableRows(m_path, "Contact_Address", {"Text", "Email"}),
                  QStringList({"Write to me|ann@example.org"}));
 
         LinkRows again = LinkRows::emailAddresses(*m_site);
@@ -263,7 +248,7 @@ private Q_SLOTS:
         again.discardEdits();
         QCOMPARE(again.current().text("Text"), QString("Write to me"));
         QVERIFY(again.saveCurrent());
-        QCOMPARE(storedRows(m_path, "Contact_Address", {"Text"}), QStringList({"Write to me"}));
+        QCOMPARE(test::tableRows(m_path, "Contact_Address", {"Text"}), QStringList({"Write to me"}));
     }
 
     void deletingLinks_data()
@@ -292,12 +277,12 @@ private Q_SLOTS:
         QCOMPARE(messages.shown()[0].text, question);
         QCOMPARE(messages.shown()[0].title, QString("Delete this record"));
         QVERIFY(messages.shown()[0].question);
-        QCOMPARE(storedRows(m_path, table, {field}), QStringList({"one", "two", "three"}));
+        QCOMPARE(test::tableRows(m_path, table, {field}), QStringList({"one", "two", "three"}));
 
         // Yes: the row goes and the next one is shown.
         messages.queueAnswer(Answer::Yes);
         QCOMPARE(rows.deleteCurrent(question, messages).value(), true);
-        QCOMPARE(storedRows(m_path, table, {field}), QStringList({"one", "three"}));
+        QCOMPARE(test::tableRows(m_path, table, {field}), QStringList({"one", "three"}));
         QCOMPARE(rows.current().text(field), QString("three"));
         // The last row deleted: the one before it is shown.
         messages.queueAnswer(Answer::Yes);
@@ -310,12 +295,12 @@ private Q_SLOTS:
         QVERIFY(rows.deleteCurrent(question, messages).value());
         QVERIFY(!rows.isAdding());
         QCOMPARE(rows.current().text(field), QString("one"));
-        QCOMPARE(storedRows(m_path, table, {field}), QStringList({"one"}));
+        QCOMPARE(test::tableRows(m_path, table, {field}), QStringList({"one"}));
         // The only row deleted: none is shown.
         messages.queueAnswer(Answer::Yes);
         QVERIFY(rows.deleteCurrent(question, messages).value());
         QVERIFY(!rows.hasCurrent());
-        QCOMPARE(storedRows(m_path, table, {field}), QStringList());
+        QCOMPARE(test::tableRows(m_path, table, {field}), QStringList());
         QCOMPARE(rows.deleteCurrent(question, messages).value(), false);
     }
 
@@ -350,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(links.current().text("Name"), QString("Bob"));
         QVERIFY(m_site->execute("DROP TRIGGER refuse"));
         QVERIFY(links.saveCurrent());
-        QCOMPARE(storedRows(m_path, "External_Sites", {"Name"}), QStringList({"Bob"}));
+        QCOMPARE(test::tableRows(m_path, "External_Sites", {"Name"}), QStringList({"Bob"}));
         QVERIFY(!links.isAdding());
     }
 
