@@ -8,6 +8,8 @@
 #include "settings_dialogs/advanced_options_dialog.h"
 #include "settings_dialogs/counter_dialog.h"
 #include "settings_dialogs/layout_dialog.h"
+#include "settings_dialogs/links_dialog.h"
+#include "settings_dialogs/site_properties_dialog.h"
 #include "site_data/start_site_dialog.h"
 #include "support/program_names.h"
 #include "support/trace.h"
@@ -85,6 +87,8 @@ void ZembraApplication::connectEditorCommands()
     });
     connect(m_mainWindow.get(), &ZBRWindow::layoutSettingsRequested, this, &ZembraApplication::showLayoutDialog);
     connect(m_mainWindow.get(), &ZBRWindow::advancedOptionsRequested, this, &ZembraApplication::showAdvancedOptions);
+    connect(m_mainWindow.get(), &ZBRWindow::sitePropertiesRequested, this, &ZembraApplication::showSiteProperties);
+    connect(m_mainWindow.get(), &ZBRWindow::linksRequested, this, &ZembraApplication::showLinks);
 }
 
 // The settings dialogs work on the open site's session; they wait their turn behind a
@@ -99,6 +103,24 @@ void ZembraApplication::showLayoutDialog()
         connect(&dialog, &LayoutDialog::lookApplied, m_document, &PageEditorWindow::restyleEditors);
         dialog.exec();
     });
+}
+
+// Without a site its opening check says so (the menu is disabled then).
+void ZembraApplication::showSiteProperties()
+{
+    if (!m_document) {
+        SitePropertiesDialog::editSiteProperties(nullptr, m_context, m_mainWindow.get());
+        return;
+    }
+    m_document->runCommand(
+        [this] { SitePropertiesDialog::editSiteProperties(&m_document->session(), m_context, m_mainWindow.get()); });
+}
+
+void ZembraApplication::showLinks()
+{
+    if (!m_document)
+        return;
+    m_document->runCommand([this] { LinksDialog::editLinks(m_document->session(), m_context, m_mainWindow.get()); });
 }
 
 void ZembraApplication::showAdvancedOptions()

@@ -67,6 +67,8 @@ private:
     void connectEditorCommands();
     void showLayoutDialog();
     void showAdvancedOptions();
+    void showSiteProperties();
+    void showLinks();
     void showCounterDialog();
 
     ProgramContext m_context;

@@ -58,6 +58,8 @@ Q_SIGNALS:
     // The open site's settings dialogs.
     void layoutSettingsRequested();
     void advancedOptionsRequested();
+    void sitePropertiesRequested();
+    void linksRequested();
 
 protected:
     // Closing the window closes the document first and stays open when it refuses; then the

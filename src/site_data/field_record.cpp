@@ -56,7 +56,31 @@ QStringList FieldRecord::changedFields() const
 
 Status FieldRecord::saveChanges(Database& database, const QString& table, const QString& keyField)
 {
-    const QStringList fields = changedFields();
+    const Status status = writeFields(database, table, keyField, changedFields());
+    if (status)
+        clearChanges();
+    return status;
+}
+
+Status
+FieldRecord::saveChanges(Database& database, const QString& table, const QString& keyField, const QStringList& fields)
+{
+    QStringList names;
+    for (const QString& field : fields) {
+        if (m_changed.contains(field.toLower()) && !names.contains(field, Qt::CaseInsensitive))
+            names << m_fields.value(field.toLower()).name;
+    }
+    const Status status = writeFields(database, table, keyField, names);
+    if (status) {
+        for (const QString& name : names)
+            m_changed.remove(name.toLower());
+    }
+    return status;
+}
+
+Status
+FieldRecord::writeFields(Database& database, const QString& table, const QString& keyField, const QStringList& fields)
+{
     if (fields.isEmpty())
         return {};
     QStringList assignments;
@@ -68,13 +92,10 @@ Status FieldRecord::saveChanges(Database& database, const QString& table, const 
     values << value(keyField);
     const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE \"%3\" = ?")
                             .arg(table, assignments.join(QStringLiteral(", ")), keyField);
-    const Status status = database.transaction([&]() -> Status {
+    return database.transaction([&]() -> Status {
         auto changed = database.execute(sql, values);
         return changed ? Status() : changed.failure();
     });
-    if (status)
-        clearChanges();
-    return status;
 }
 
 } // namespace zembra

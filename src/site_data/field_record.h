@@ -40,6 +40,9 @@ public:
     // Writes the changed fields into the row of table whose keyField equals the record's
     // key, then forgets the changes. Nothing is written when nothing changed.
     Status saveChanges(Database& database, const QString& table, const QString& keyField);
+    // The same for the named fields alone (letter case ignored): the record's other changes
+    // stay pending.
+    Status saveChanges(Database& database, const QString& table, const QString& keyField, const QStringList& fields);
 
 private:
     struct Field
@@ -48,6 +51,7 @@ private:
         QVariant value;
     };
     static quint64 nextRevision();
+    Status writeFields(Database& database, const QString& table, const QString& keyField, const QStringList& fields);
 
     QMap<QString, Field> m_fields; // by lower-case name
     QSet<QString> m_changed;

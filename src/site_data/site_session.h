@@ -36,6 +36,7 @@ public:
     // CurrentSitePath.
     const QString& sitePath() const { return m_sitePath; }
     Database& database() { return m_site; }
+    const Database& database() const { return m_site; }
 
     SiteSettings& settings() { return m_settings; }
     const SiteSettings& settings() const { return m_settings; }
@@ -46,6 +47,13 @@ public:
     }
     // SaveCurrentRecord on the settings record.
     Status saveSettings() { return m_settings.save(m_site); }
+    // A settings dialog's Apply: the fields changed in its copy go into the live settings and
+    // are saved (those alone); the site is due to be built again.
+    Status applySettings(const SettingsEdit& edit)
+    {
+        gSiteChanged = true;
+        return edit.applyTo(m_settings, m_site);
+    }
     // Takes settings fields that another connection wrote (a build repairs the home page and
     // stamps the date) into the live record as stored values.
     Status rereadSettings(const QStringList& fields);

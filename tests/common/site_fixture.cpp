@@ -62,6 +62,24 @@ QByteArray fileBytes(const QString& path)
     return file.readAll();
 }
 
+QStringList tableRows(const QString& sitePath, const QString& table, const QStringList& fields)
+{
+    auto site = Database::open(sitePath, FileKind::SiteFile);
+    if (!site)
+        return {site.error()};
+    const auto selected = site->select(QStringLiteral("SELECT * FROM \"%1\" ORDER BY ID").arg(table));
+    if (!selected)
+        return {selected.error()};
+    QStringList rows;
+    for (const Row& row : *selected) {
+        QStringList values;
+        for (const QString& field : fields)
+            values << row.text(field);
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 QStringList databaseContent(const QString& path)
 {
     auto database = Database::open(path, FileKind::SiteFile, Database::Access::ReadOnly);

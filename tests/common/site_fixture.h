@@ -23,6 +23,9 @@ qint64 addPage(Database& site, const QVariantMap& fields);
 // The bytes of a file, to prove that an operation left it untouched.
 QByteArray fileBytes(const QString& path);
 
+// The rows of a table in table order (by ID), each as its fields' texts joined by "|".
+QStringList tableRows(const QString& sitePath, const QString& table, const QStringList& fields);
+
 // Every row of every table of a database as text, tables by name and rows in rowid order:
 // equal for two files that hold the same data, whatever their bytes.
 QStringList databaseContent(const QString& path);
