@@ -116,20 +116,23 @@ QListWidget* OrderDialog::listOf(Level level) const
     return m_ui->lstOrderPages;
 }
 
+QString OrderDialog::chosenIn(Level level) const
+{
+    const QListWidgetItem* item = listOf(level)->currentItem();
+    return item ? item->text() : QString();
+}
+
 Result<QStringList> OrderDialog::itemsOf(Level level) const
 {
     const Database& site = m_session.database();
-    const auto chosen = [](const QListWidget* list) {
-        return list->currentItem() ? list->currentItem()->text() : QString();
-    };
-    const QString topic = chosen(m_ui->lstOrderCategories);
+    const QString topic = chosenIn(Level::Topic);
     switch (level) {
     case Level::Topic:
         return topicsInOrder(site);
     case Level::Subject:
         return subjectsInOrder(site, topic);
     case Level::Page:
-        return pagesInOrder(site, topic, chosen(m_ui->lstOrderSections));
+        return pagesInOrder(site, topic, chosenIn(Level::Subject));
     case Level::ShownPage:
         break;
     }
@@ -160,10 +163,8 @@ void OrderDialog::move(Level level, MoveDirection direction)
     if (!list->currentItem())
         return;
     const QString item = list->currentItem()->text();
-    const QString topic =
-        m_ui->lstOrderCategories->currentItem() ? m_ui->lstOrderCategories->currentItem()->text() : QString();
-    const QString subject =
-        m_ui->lstOrderSections->currentItem() ? m_ui->lstOrderSections->currentItem()->text() : QString();
+    const QString topic = chosenIn(Level::Topic);
+    const QString subject = chosenIn(Level::Subject);
     Database& site = m_session.database();
     Result<bool> moved = level == Level::Topic     ? moveTopic(site, item, direction)
                          : level == Level::Subject ? moveSubject(site, topic, item, direction)

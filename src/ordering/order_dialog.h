@@ -46,6 +46,8 @@ private:
     void handleSubjectChosen();
     void move(Level level, MoveDirection direction);
     QListWidget* listOf(Level level) const;
+    // The text of the chosen item of a level's list; empty when none is chosen.
+    QString chosenIn(Level level) const;
     Result<QStringList> itemsOf(Level level) const;
     // Fills the list again and selects the entry with that text, if any.
     void fill(Level level, const QString& selected = QString());

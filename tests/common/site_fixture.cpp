@@ -105,4 +105,10 @@ QStringList databaseContent(const QString& path)
     return content;
 }
 
+QString firstTag(const QString& html, const QString& tagStart)
+{
+    const qsizetype start = html.indexOf(tagStart);
+    return start < 0 ? QString() : html.mid(start, html.indexOf(QLatin1Char('>'), start) - start + 1);
+}
+
 } // namespace zembra::test

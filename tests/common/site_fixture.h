@@ -30,4 +30,8 @@ QStringList tableRows(const QString& sitePath, const QString& table, const QStri
 // equal for two files that hold the same data, whatever their bytes.
 QStringList databaseContent(const QString& path);
 
+// The first start tag of html that begins with tagStart (for example "<TABLE"), or an empty
+// text when there is none.
+QString firstTag(const QString& html, const QString& tagStart);
+
 } // namespace zembra::test

@@ -8,17 +8,6 @@
 
 using namespace zembra;
 
-namespace {
-
-// The start tag of the preview table in a preview file.
-QString tableTag(const QString& html)
-{
-    const qsizetype start = html.indexOf("<TABLE");
-    return start < 0 ? QString() : html.mid(start, html.indexOf('>', start) - start + 1);
-}
-
-} // namespace
-
 class TestLayoutPreview : public QObject
 {
     Q_OBJECT
@@ -50,9 +39,9 @@ private Q_SLOTS:
         fixture.setOption("Site_Layout", layout);
         LayoutPreview preview(fixture.session(), fixture.context(), fixture.messages);
         QCOMPARE(preview.PreviewLayout1(), LayoutPreview::Outcome::Written);
-        QCOMPARE(tableTag(fixture.page("articles/catpreview.htm")), panelTable);
-        QCOMPARE(tableTag(fixture.page("articles/SectPreview.htm")), panelTable);
-        QCOMPARE(tableTag(fixture.page("articles/PagePreview.htm")), pageTable);
+        QCOMPARE(test::firstTag(fixture.page("articles/catpreview.htm"), "<TABLE"), panelTable);
+        QCOMPARE(test::firstTag(fixture.page("articles/SectPreview.htm"), "<TABLE"), panelTable);
+        QCOMPARE(test::firstTag(fixture.page("articles/PagePreview.htm"), "<TABLE"), pageTable);
         QVERIFY(fixture.messages.shown().isEmpty());
     }
 
@@ -74,7 +63,7 @@ private Q_SLOTS:
         QVERIFY(topic.contains("<TITLE>Club</TITLE>"));
         QVERIFY(topic.contains("MARGINHEIGHT=\"0\" TOPMARGIN=\"0\" MARGINWIDTH=\"0\" LEFTMARGIN=\"0\""));
         QVERIFY(topic.trimmed().endsWith("</HTML>"));
-        QCOMPARE(tableTag(page),
+        QCOMPARE(test::firstTag(page, "<TABLE"),
                  QString("<TABLE  CELLPADDING=\"7\"  BORDER=\"0\"  CELLSPACING=\"1\" Width = 460 HEIGHT=1000>"));
         QVERIFY(topic.contains("Walks"));
         QVERIFY(subject.contains("Hills"));

@@ -73,13 +73,6 @@ QString documentOf(RichTextWidget* editor)
     return html ? *html : QString();
 }
 
-// The start tag of the preview table in a preview file.
-QString tableTag(const QString& html)
-{
-    const qsizetype start = html.indexOf("<TABLE");
-    return start < 0 ? QString() : html.mid(start, html.indexOf('>', start) - start + 1);
-}
-
 } // namespace
 
 class TestSiteLookDialogs : public QObject
@@ -126,14 +119,14 @@ private Q_SLOTS:
         QCOMPARE(storedOption("Site_Layout"), QString("Indexed"));
         QCOMPARE(dialog.findChild<QLabel*>("lblInstruction")->text(),
                  QString("To use more layouts, close this screen, then set 'Navigate by' to \"Topic/Subject\"."));
-        QCOMPARE(tableTag(previewFile("PagePreview.htm")),
+        QCOMPARE(test::firstTag(previewFile("PagePreview.htm"), "<TABLE"),
                  QString("<TABLE  CELLPADDING=\"4\"  BORDER=\"2\"  CELLSPACING=\"2\" Width = 500 HEIGHT=1000>"));
 
         button<QRadioButton>(dialog, "Option4")->click();
         QCOMPARE(storedOption("Site_Layout"), QString("Layered"));
         QVERIFY(button<QRadioButton>(dialog, "Option4")->isChecked());
         QCOMPARE(dialog.lastPreview(), LayoutPreview::Outcome::Written);
-        QCOMPARE(tableTag(previewFile("PagePreview.htm")),
+        QCOMPARE(test::firstTag(previewFile("PagePreview.htm"), "<TABLE"),
                  QString("<TABLE  CELLPADDING=\"4\"  BORDER=\"2\"  CELLSPACING=\"2\" Width = 600>"));
         auto* pagePreview = dialog.findChild<QWebEngineView*>("webPagePrev");
         QTRY_COMPARE(pagePreview->url(), QUrl::fromLocalFile(context().TempFolder() + "articles/PagePreview.htm"));
