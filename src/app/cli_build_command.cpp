@@ -82,7 +82,7 @@ int buildSite(const QStringList& arguments, Console console)
         console.err << Usage;
         return 2;
     }
-    ProgramContext context(QCoreApplication::applicationDirPath());
+    ProgramContext context(thisProgramFolder());
     if (!parsed->outputFolder.isEmpty()) {
         const QString output = QFileInfo(parsed->outputFolder).absoluteFilePath();
         if (!QDir().mkpath(output)) {

@@ -43,10 +43,8 @@ const std::map<QString, Command>& commands()
                          "--yes answers \"Are you online?\"; --submit also sends the site to the directory)"),
           [](const QStringList& arguments, Console console) {
               QTextStream input(stdin);
-              return publishSite(arguments,
-                                 console,
-                                 input,
-                                 {QCoreApplication::applicationDirPath(), QDir::homePath(), programSiteBuilders()});
+              return publishSite(
+                  arguments, console, input, {thisProgramFolder(), QDir::homePath(), programSiteBuilders()});
           }}},
         {QStringLiteral("renumber"),
          {QStringLiteral("renumber SITE.zbs"),

@@ -1,4 +1,5 @@
 #include "app/cli_commands.h"
+#include "site_data/site_upgrade.h"
 #include "support/program_names.h"
 
 #include <cstdio>
@@ -9,7 +10,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(zembra::ProgramTitle);
-    QCoreApplication::setApplicationVersion(QStringLiteral("4.00"));
+    QCoreApplication::setApplicationVersion(zembra::formatVersionText(zembra::ProgramVersion()));
     QTextStream out(stdout);
     QTextStream err(stderr);
     return zembra::cli::runCommand(QCoreApplication::arguments().mid(1), {out, err});

@@ -47,7 +47,7 @@ int createSite(const QStringList& arguments, Console console)
         console.err << "usage: zembra-cli new PATH\n";
         return 2;
     }
-    ProgramContext context(QCoreApplication::applicationDirPath());
+    ProgramContext context(thisProgramFolder());
     RunState runState;
     ConsoleMessages messages(console.err);
     OpenedSite created = CreateNewSite(QFileInfo(arguments.front()).absoluteFilePath(), context, runState, messages);

@@ -200,15 +200,29 @@ void ZembraApplication::handleStartup(bool quickOpen)
         openSite(m_context.webSitesFolder() + QStringLiteral("tollwick.zbs"));
         return;
     }
-    switch (action->kind) {
+    carryOut(*action);
+}
+
+void ZembraApplication::openFromCommandLine(const QString& commandLine)
+{
+    m_mainWindow->setWindowState(m_mainWindow->windowState() & ~Qt::WindowMinimized);
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+    if (!commandLine.trimmed().isEmpty())
+        carryOut(CommandLineAction(m_context, commandLine));
+}
+
+void ZembraApplication::carryOut(const StartupAction& action)
+{
+    switch (action.kind) {
     case StartupAction::Kind::ShowStartDialog:
         showStartDialog();
         break;
     case StartupAction::Kind::OpenSite:
-        openSite(action->sitePath);
+        openSite(action.sitePath);
         break;
     case StartupAction::Kind::ShowMessage:
-        m_messages.inform(action->message, ProgramTitle, MessageIcon::None);
+        m_messages.inform(action.message, ProgramTitle, MessageIcon::None);
         break;
     case StartupAction::Kind::Nothing:
         break;
@@ -310,7 +324,12 @@ void ZembraApplication::showStartDialog()
 
 void ZembraApplication::openTutorial()
 {
-    if (openSite(m_context.programFolder() + QStringLiteral("/Demo.zbs")))
+    const auto tutorial = OwnCopyOf(m_context, TutorialSiteFileName);
+    if (!tutorial) {
+        m_messages.inform(tutorial.error(), ProgramTitle, MessageIcon::Critical);
+        return;
+    }
+    if (openSite(*tutorial))
         m_mainWindow->showNotAvailable(QStringLiteral("The tutorial window"));
 }
 
@@ -329,7 +348,7 @@ void ZembraApplication::refreshMenus()
 
 void ZembraApplication::openOnlineAddress(const QString& address)
 {
-    OpenLoadingPage(address, m_context.programFolder(), m_messages);
+    OpenLoadingPage(address, m_context.userProgramFolder(), m_messages);
 }
 
 } // namespace zembra

@@ -52,8 +52,12 @@ public:
     void createNewSite();
     // The start dialog, modeless, owned by the main window.
     void showStartDialog();
-    // The tutorial site "Demo.zbs" beside the program, then the tutorial window.
+    // The tutorial site "Demo.zbs" beside the program (a per-user copy of it when the program
+    // is installed), then the tutorial window.
     void openTutorial();
+    // A later start's command line: the main window comes to the front and the site it names
+    // opens (the open one is saved first); an empty one only brings the window forward.
+    void openFromCommandLine(const QString& commandLine);
     // Locks (false) or frees (true) the menus for a long operation: gOperationRunning.
     void EnableMainMenus(bool on);
 
@@ -63,6 +67,7 @@ private:
     void showDocument(OpenedSite opened);
     void refreshMenus();
     void handleStartup(bool quickOpen);
+    void carryOut(const StartupAction& action);
     void openOnlineAddress(const QString& address);
     void connectEditorCommands();
     void showLayoutDialog();

@@ -140,7 +140,7 @@ void PageEditorWindow::viewInBrowser()
 void PageEditorWindow::openHomePage()
 {
     if (auto address = m_session->HomepageAddress(true, m_context.TempFolder()))
-        OpenLoadingPage(*address, m_context.programFolder(), m_messages);
+        OpenLoadingPage(*address, m_context.userProgramFolder(), m_messages);
 }
 
 void PageEditorWindow::editCurrentPage()

@@ -11,15 +11,26 @@ namespace zembra {
 
 // Where the program's files are: the program folder (templates, ZBR.CFN, pictures) and the
 // base folder with the user's pictures, site files and the generated site.
+//
+// An installed program folder is never written to: what the program writes beside its files
+// (ZBR.CFN's recent sites, the loading page, the built help) goes to a per-user folder,
+// ~/.local/share/Zembra/, whose ZBR.CFN is made from the shipped one once and then kept.
 class ProgramContext
 {
 public:
-    // programFolder: folder of the executable; homeFolder: the user's home (tests pass a
-    // temporary folder). The base folder is ZBR.CFN's LocalBaseDir when set.
+    // programFolder: where the program files are (see programFilesFolder); homeFolder: the
+    // user's home (tests pass a temporary folder). The base folder is ZBR.CFN's LocalBaseDir
+    // when set.
     explicit ProgramContext(QString programFolder, QString homeFolder = QDir::homePath());
 
+    // The program files, read only.
     const QString& programFolder() const { return m_programFolder; }
-    QString ConfigPath() const { return m_programFolder + QLatin1Char('/') + ConfigFileName; }
+    // Where the program writes its own files: the program folder, or the per-user folder when
+    // the program is installed. No trailing '/'.
+    const QString& userProgramFolder() const { return m_userProgramFolder; }
+    // ZBR.CFN: beside the program, or the per-user copy (made when the context is) when the
+    // program is installed.
+    QString ConfigPath() const;
     // Always ends in '/'.
     const QString& BaseFolder() const { return m_baseFolder; }
     // The generated site; ends in '/'.
@@ -32,6 +43,7 @@ public:
 
 private:
     QString m_programFolder;
+    QString m_userProgramFolder;
     QString m_baseFolder;
     QString m_tempFolder;
 };
@@ -51,9 +63,31 @@ struct StartupAction
     QString message;  // with ShowMessage
 };
 
-// Makes sure the working folders exist, installs the stock pictures and reads the command line:
-// empty shows the start dialog, "/r" (any case) nothing, else a site file inside WebSites.
+// The program files of an executable in executableFolder: beside it (a build tree), or in
+// the installed share folder (bin/../share/zembra) when they are not beside it.
+QString programFilesFolder(const QString& executableFolder);
+// An installed program folder (…/share/zembra) or one that cannot be written to: the program
+// writes its own files into the per-user folder instead.
+bool isInstalledProgramFolder(const QString& folder);
+// The program files of the running program.
+QString thisProgramFolder();
+
+// The per-user folder of a program whose folder is read-only: $XDG_DATA_HOME/Zembra for the
+// real home when that is set, else homeFolder/.local/share/Zembra.
+QString userDataFolder(const QString& homeFolder);
+
+// The path of a program file the program changes (ZBR.CFN, the tutorial site): beside the
+// program, or, when the program is installed, a per-user copy of the shipped file, made on
+// first use and never replaced afterwards.
+Result<QString> OwnCopyOf(const ProgramContext& context, const QString& fileName);
+
+// Makes sure the working folders (and an installed program's own ZBR.CFN) exist, installs the stock pictures and reads
+// the command line (CommandLineAction).
 Result<StartupAction> InitialiseWebEngine(ProgramContext& context, const QString& commandLine);
+
+// What a command line asks for: empty shows the start dialog, "/r" (any case, a word of its
+// own) nothing; else a site file, by its full path or by its path inside WebSites.
+StartupAction CommandLineAction(const ProgramContext& context, const QString& commandLine);
 
 // Copies the program folder's *.gif, *.jpg and *.bmp pictures into LocalImages, replacing.
 Status InstallGraphicsFiles(const ProgramContext& context);

@@ -12,6 +12,7 @@ inline const QString ConfigFileName = QStringLiteral("ZBR.CFN");
 inline const QString BlankSiteFileName = QStringLiteral("Blnk_Ste.zbs");
 inline const QString StandardBannerFileName = QStringLiteral("std_bnnr.gif");
 inline const QString LogoFileName = QStringLiteral("zbr_logo.gif");
+inline const QString TutorialSiteFileName = QStringLiteral("Demo.zbs");
 
 // The working folder's name in the home folder when no base folder is configured.
 inline const QString BaseFolderName = QStringLiteral("Zembra");

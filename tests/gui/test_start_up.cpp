@@ -1,3 +1,4 @@
+#include "app/instance_handover.h"
 #include "app/zembra_application.h"
 #include "editor/page_editor_window.h"
 #include "editor/rich_text_widget.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -142,6 +144,37 @@ private Q_SLOTS:
         QCOMPARE(test::siteMenuStates(app.mainWindow()), caption.isEmpty() ? test::SiteMenusOff : test::SiteMenusOn);
         QCOMPARE(*recentSites(m_folders->configPath()), caption.isEmpty() ? QStringList() : QStringList({club}));
         QCOMPARE(app.mainWindow().statusText(), QString());
+    }
+
+    // What a file manager does on a double click while Zembra runs: a second zembra with the
+    // site file's full path hands it to the running one and ends; the running one opens it.
+    void aLaterStartHandsItsSiteToTheRunningOne()
+    {
+        const QString folder = m_folders->dir.filePath("My Sites");
+        QVERIFY(QDir().mkpath(folder));
+        const QString club = test::copyTemplate(folder, "club.zbs");
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        InstanceHandover handover;
+        QVERIFY2(handover.listen(InstanceHandover::serverName(m_folders->home)), qPrintable(handover.error()));
+        connect(&handover, &InstanceHandover::commandLineReceived, &app, &ZembraApplication::openFromCommandLine);
+
+        QProcess later;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", m_folders->home);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        later.setProcessEnvironment(environment);
+        later.start(test::programFolder() + "/zembra", {club});
+        QVERIFY(later.waitForStarted());
+        // The event loop runs meanwhile: the running instance must answer.
+        QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(later.exitCode(), 0);
+        QVERIFY(later.readAllStandardOutput().contains("already running"));
+        QTRY_VERIFY(app.documentWindow());
+        QCOMPARE(app.documentWindow()->session().sitePath(), club);
+        QCOMPARE(app.documentWindow()->windowTitle(), QString("club.zbs - Zembra Site"));
+        QVERIFY(m_boxes->shownTexts().isEmpty());
     }
 
     void openingAnotherSiteSavesTheFirstAndKeepsTheMenus()

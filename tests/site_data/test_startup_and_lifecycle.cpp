@@ -61,19 +61,25 @@ private Q_SLOTS:
         QCOMPARE(installed, (QStringList{"a.gif", "b.jpg", "c.bmp", "std_bnnr.gif"}));
     }
 
+    // "{sites}" stands for the WebSites folder and "{dir}" for a folder outside it.
     void commandLine_data()
     {
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("detail");
+        const int open = int(StartupAction::Kind::OpenSite);
+        const int message = int(StartupAction::Kind::ShowMessage);
         QTest::newRow("/r in capitals") << "/R" << int(StartupAction::Kind::Nothing) << "";
         QTest::newRow("/r after a name") << "club.zbs /r" << int(StartupAction::Kind::Nothing) << "";
         QTest::newRow("a path holding /r is not the switch")
-            << "/root/club.zbs" << int(StartupAction::Kind::OpenSite) << "club.zbs";
-        QTest::newRow("site in WebSites") << "club.zbs" << int(StartupAction::Kind::OpenSite) << "club.zbs";
-        QTest::newRow("full path looked for in WebSites")
-            << "/elsewhere/club.zbs" << int(StartupAction::Kind::OpenSite) << "club.zbs";
-        QTest::newRow("missing site") << "gone.zbs" << int(StartupAction::Kind::ShowMessage) << "Can not find gone.zbs";
+            << "/root/club.zbs" << message << "Can not find /root/club.zbs";
+        QTest::newRow("site in WebSites") << "club.zbs" << open << "{sites}club.zbs";
+        QTest::newRow("site in a subfolder of WebSites") << "sub/club.zbs" << open << "{sites}sub/club.zbs";
+        QTest::newRow("full path") << "{dir}/My Sites/club.zbs" << open << "{dir}/My Sites/club.zbs";
+        QTest::newRow("missing full path") << "{dir}/gone.zbs" << message << "Can not find {dir}/gone.zbs";
+        QTest::newRow("missing site") << "gone.zbs" << message << "Can not find gone.zbs";
+        QTest::newRow("a folder") << "sub" << message << "Can not find sub";
+        QTest::newRow("a pattern") << "*.zbs" << message << "Can not find *.zbs";
     }
 
     void commandLine()
@@ -82,14 +88,69 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(QString, detail);
         QVERIFY(InitialiseWebEngine(*m_context, "/r"));
+        const QString outside = m_dir->filePath("outside");
         touch(m_context->webSitesFolder() + "club.zbs");
-        auto action = InitialiseWebEngine(*m_context, commandLine);
+        QVERIFY(QDir().mkpath(m_context->webSitesFolder() + "sub"));
+        touch(m_context->webSitesFolder() + "sub/club.zbs");
+        QVERIFY(QDir().mkpath(outside + "/My Sites"));
+        touch(outside + "/My Sites/club.zbs");
+        const auto expand = [&](QString text) {
+            return text.replace("{sites}", m_context->webSitesFolder()).replace("{dir}", outside);
+        };
+        auto action = InitialiseWebEngine(*m_context, expand(commandLine));
         QVERIFY(action);
         QCOMPARE(int(action->kind), kind);
         if (action->kind == StartupAction::Kind::OpenSite)
-            QCOMPARE(action->sitePath, m_context->webSitesFolder() + detail);
+            QCOMPARE(action->sitePath, expand(detail));
         if (action->kind == StartupAction::Kind::ShowMessage)
-            QCOMPARE(action->message, detail);
+            QCOMPARE(action->message, expand(detail));
+    }
+
+    // An installed program is never written to: ZBR.CFN is copied once into the per-user
+    // folder, used from there, and kept as the user changed it on every later start.
+    void installedProgramKeepsItsOwnConfiguration()
+    {
+        const QString installed = m_dir->filePath("usr/share/zembra");
+        QVERIFY(QDir().mkpath(installed));
+        test::copyProgramFiles(installed);
+        const QByteArray shipped = test::fileBytes(installed + "/ZBR.CFN");
+        const QStringList shippedFiles = QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        ProgramContext context(installed, m_home);
+        QVERIFY(isInstalledProgramFolder(installed));
+        QCOMPARE(context.userProgramFolder(), m_home + "/.local/share/Zembra");
+        const auto started = InitialiseWebEngine(context, "/r");
+        QVERIFY2(started, qPrintable(started.error()));
+        const QString own = m_home + "/.local/share/Zembra/ZBR.CFN";
+        QCOMPARE(context.ConfigPath(), own);
+        QCOMPARE(test::fileBytes(own), shipped);
+        {
+            auto config = Database::open(own, FileKind::Configuration);
+            QVERIFY(config);
+            QVERIFY(config->execute("UPDATE Options SET LocalBaseDir = ?", {m_dir->filePath("base")}));
+        }
+        const QByteArray changed = test::fileBytes(own);
+        ProgramContext again(installed, m_home);
+        QVERIFY(InitialiseWebEngine(again, "/r"));
+        QCOMPARE(test::fileBytes(own), changed);
+        QCOMPARE(again.BaseFolder(), m_dir->filePath("base") + "/");
+        QCOMPARE(test::fileBytes(installed + "/ZBR.CFN"), shipped);
+        QCOMPARE(QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), shippedFiles);
+
+        // A program folder beside the executable stays the place it writes to.
+        QVERIFY(!isInstalledProgramFolder(m_program));
+        QCOMPARE(m_context->userProgramFolder(), m_program);
+        QCOMPARE(m_context->ConfigPath(), m_program + "/ZBR.CFN");
+    }
+
+    void programFilesAreFoundBesideOrInstalled()
+    {
+        const QString prefix = m_dir->filePath("prefix");
+        QVERIFY(QDir().mkpath(prefix + "/bin") && QDir().mkpath(prefix + "/share/zembra"));
+        QCOMPARE(programFilesFolder(prefix + "/bin"), prefix + "/bin"); // nothing anywhere: beside it
+        test::copyProgramFiles(prefix + "/share/zembra");
+        QCOMPARE(programFilesFolder(prefix + "/bin"), prefix + "/share/zembra");
+        test::copyProgramFiles(prefix + "/bin");
+        QCOMPARE(programFilesFolder(prefix + "/bin"), prefix + "/bin"); // a build tree
     }
 
     void baseFolderFromConfiguration()
