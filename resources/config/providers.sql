@@ -1,5 +1,6 @@
 -- Publishing presets. Every host here is a fictional example; "[Other]" stands for
--- a provider the user types in by hand.
+-- a provider the user types in by hand. A "(FREE)" name opens the free web space window
+-- and fills in nothing: once signed up, the user chooses the same provider's plain row.
 INSERT INTO Providers (provider, list, free, ftp_destination, ftp_root, account_address, Description, Homepage, Joining_Page) VALUES
     ('[Other]', -1, 0, NULL, NULL, NULL, NULL, NULL, NULL),
     ('Harbour Web Hosting', -1, 0, 'ftp.harbour-hosting.example', '/public_html/',
@@ -13,7 +14,14 @@ INSERT INTO Providers (provider, list, free, ftp_destination, ftp_root, account_
      'http://www.pebblepages.example/', 'http://www.pebblepages.example/register/'),
     ('Acorn Free Sites (FREE)', -1, -1, 'ftp.acornfree.example', '/',
      'http://[username].acornfree.example/', 'Free web space for clubs and families.',
-     'http://www.acornfree.example/', 'http://www.acornfree.example/new-account/');
+     'http://www.acornfree.example/', 'http://www.acornfree.example/new-account/'),
+    ('PebblePages', -1, 0, 'ftp.pebblepages.example', '/htdocs/',
+     'http://www.pebblepages.example/[username]/', NULL, NULL, NULL),
+    ('Acorn Free Sites', -1, 0, 'ftp.acornfree.example', '/',
+     'http://[username].acornfree.example/', NULL, NULL, NULL),
+    ('Kestrel''s Web Space', -1, 0, 'ftp.kestrel-web.example', '/www/',
+     'http://www.kestrel-web.example/[username]/', 'Web space for small businesses.',
+     'http://www.kestrel-web.example/', 'http://www.kestrel-web.example/order/');
 
 INSERT INTO Submit_Categories (Category) VALUES
     ('Arts'), ('Business'), ('Clubs and Societies'), ('Computers'), ('Education'), ('Family'),

@@ -89,6 +89,10 @@ void ZembraApplication::connectEditorCommands()
     connect(m_mainWindow.get(), &ZBRWindow::advancedOptionsRequested, this, &ZembraApplication::showAdvancedOptions);
     connect(m_mainWindow.get(), &ZBRWindow::sitePropertiesRequested, this, &ZembraApplication::showSiteProperties);
     connect(m_mainWindow.get(), &ZBRWindow::linksRequested, this, &ZembraApplication::showLinks);
+    connect(m_mainWindow.get(), &ZBRWindow::publishRequested, this, [this] {
+        if (m_document)
+            m_document->showLogin();
+    });
 }
 
 // The settings dialogs work on the open site's session; they wait their turn behind a

@@ -60,6 +60,8 @@ Q_SIGNALS:
     void advancedOptionsRequested();
     void sitePropertiesRequested();
     void linksRequested();
+    // "Publish to the Internet": the open site's login dialog.
+    void publishRequested();
 
 protected:
     // Closing the window closes the document first and stays open when it refuses; then the

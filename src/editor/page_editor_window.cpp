@@ -73,6 +73,7 @@ PageEditorWindow::PageEditorWindow(std::unique_ptr<SiteSession> session,
     setUpControls();
     setWindowTitle(captionFor(m_session->sitePath()));
     connectControls();
+    setUpPublishTab();
 
     const Acting acting(*this);
     m_binding = true;
@@ -90,9 +91,15 @@ PageEditorWindow::PageEditorWindow(std::unique_ptr<SiteSession> session,
 
 PageEditorWindow::~PageEditorWindow()
 {
-    // The editors lose the focus while the window goes away; the session goes first.
-    disconnect(m_ui->DHTMLBody, nullptr, this, nullptr);
-    disconnect(m_ui->DHTMLPara, nullptr, this, nullptr);
+    // The editors and the publish tab's boxes lose the focus while the window goes away;
+    // the session goes first.
+    for (QWidget* control : std::initializer_list<QWidget*>{m_ui->DHTMLBody,
+                                                            m_ui->DHTMLPara,
+                                                            m_ui->txtFields_8,
+                                                            m_ui->txtFields_11,
+                                                            m_ui->txtFields_12,
+                                                            m_ui->txtFields_13})
+        disconnect(control, nullptr, this, nullptr);
     delete m_build; // waits for a build that still runs
 }
 
@@ -642,6 +649,8 @@ void PageEditorWindow::handleTabChange(int index)
         m_session->gSiteChanged = true;
     } else if (index == 1) {
         m_ui->btnUpdateWeb->setFocus();
+    } else if (index == 2 && m_ui->btnPublish->isVisibleTo(this) && m_ui->btnPublish->isEnabled()) {
+        m_ui->btnPublish->setFocus();
     }
 }
 

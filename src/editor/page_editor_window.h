@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 
+#include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QTimer;
 
 namespace Ui {
@@ -23,8 +25,14 @@ class PageEditorWindow;
 namespace zembra {
 
 class BackgroundBuild;
+class BackgroundUpload;
 class FormatBarWidget;
+class FreeWebSpaceDialog;
 class HiddenFieldWidget;
+class LoginDialog;
+class PublishProgressDialog;
+struct LoginEntry;
+struct PublishEnvironment;
 
 // frmMainForm, the page editor: one page of the open site at a time on its "Page Content"
 // tab, the generated site in a browser on "View Site", and "Publish to Web". It shows the
@@ -78,6 +86,12 @@ public:
     void AdvancedEdit(bool body);
     // Page Down (34) and Page Up (33) move through the pages; other keys do nothing.
     void DoSpecialKeys(int keyCode);
+
+    // The login dialog frmLogin, modeless (btnPublish and "Publish to the Internet"); its OK
+    // stores the account and publishes. Refused while an operation runs.
+    void showLogin();
+    // The "Publish to Web" tab's publish button.
+    QAbstractButton* publishButton() const;
 
     // The site's look changed (fonts, colours, layout): both rich-text editors show their
     // text again under the new style block and BODY tag. What was typed is kept: an editor
@@ -166,6 +180,18 @@ private:
     void editCurrentPage();
     void showNotAvailable(const QString& feature);
 
+    // Publish to Web tab (page_editor_window_publish.cpp).
+    void setUpPublishTab();
+    void loadPublishControls();
+    void chooseProvider(const QString& name);
+    void showFtpSettings(bool show);
+    void leavePublishBox(const QString& field);
+    void openPublishedPage();
+    void publishWithLogin(const LoginEntry& entry);
+    PublishEnvironment publishEnvironment(MessageSink& messages);
+    void uploadSite(const QString& user, const QString& password);
+    void finishUpload();
+
     // Marks a command in progress for the length of a scope.
     class Acting
     {
@@ -190,6 +216,10 @@ private:
     bool m_closePending = false;
     bool m_reloadPending = false;
     BackgroundBuild* m_build = nullptr;
+    BackgroundUpload* m_upload = nullptr;
+    QPointer<PublishProgressDialog> m_publishProgress;
+    QPointer<LoginDialog> m_login;
+    QPointer<FreeWebSpaceDialog> m_freeWebSpace;
     int m_rendererEnds = 0;
 
     std::unique_ptr<Ui::PageEditorWindow> m_ui;

@@ -96,6 +96,39 @@ QString changedFolder(const QString& current, const QString& target)
     return parts.isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + parts.join(QLatin1Char('/')) + QLatin1Char('/');
 }
 
+// A put line's argument: "LOCAL REMOTE" or "LOCAL". A local path may hold blanks: the whole
+// argument names the local file when it exists, else the last word is the remote name.
+struct PutFiles
+{
+    QString local; // absolute; empty when the argument names none
+    QString remote;
+};
+
+PutFiles putFilesOf(const QString& localFolder, const QString& argument)
+{
+    QString local = argument.trimmed();
+    QString remote;
+    if (!QFileInfo(QDir(localFolder), local).isFile()) {
+        const qsizetype blank = local.lastIndexOf(QLatin1Char(' '));
+        if (blank > 0) {
+            remote = local.mid(blank + 1);
+            local = local.left(blank).trimmed();
+        }
+    }
+    if (remote.isEmpty())
+        remote = FileNameOf(local);
+    return PutFiles{local.isEmpty() ? QString() : QFileInfo(QDir(localFolder), local).absoluteFilePath(), remote};
+}
+
+// The local folder after "lcd argument" from folder; folder itself when that is no folder.
+QString changedLocalFolder(const QString& folder, const QString& argument)
+{
+    const QString target = argument.trimmed();
+    if (target.isEmpty() || !QFileInfo(QDir(folder), target).isDir())
+        return folder;
+    return QFileInfo(QDir(folder), target).absoluteFilePath();
+}
+
 size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
 {
     const qint64 read = static_cast<QFile*>(file)->read(buffer, static_cast<qint64>(size * count));
@@ -121,9 +154,29 @@ public:
     void changeLocalFolder(const QString& argument);
 
     int putCount() const { return m_puts; }
+    // What the run has to send: the number of files and their bytes.
+    void setTotals(int files, qint64 bytes)
+    {
+        m_upload.filesTotal = files;
+        m_upload.bytesTotal = bytes;
+    }
+    bool stopRequested() const { return m_options.stopRequested && m_options.stopRequested(); }
+    Failure stoppedFailure() const
+    {
+        return Failure{QStringLiteral("%1: %2 of %3 files were uploaded")
+                           .arg(FtpStoppedText)
+                           .arg(m_upload.filesDone)
+                           .arg(m_upload.filesTotal)};
+    }
 
 private:
     static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
+    static int onTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
+    void reportUpload() const
+    {
+        if (m_options.uploadProgress)
+            m_options.uploadProgress(m_upload);
+    }
     void logProtocol(curl_infotype type, const QByteArray& data);
     void log(const QString& line) const
     {
@@ -151,7 +204,27 @@ private:
     QString m_lastAnswer;
     char m_errorText[CURL_ERROR_SIZE] = {};
     int m_puts = 0;
+    FtpUploadProgress m_upload;
+    qint64 m_bytesBeforeFile = 0; // the bytes of the files sent whole
+    bool m_sending = false;       // a file's bytes are going out
+    bool m_cleaningUp = false;    // a step that must end as it began: a stop does not apply
 };
+
+// Called by curl while it connects, waits and sends: a stop asked for ends the request.
+int FtpConversation::onTransferInfo(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto* conversation = static_cast<FtpConversation*>(self);
+    if (!conversation->m_cleaningUp && conversation->stopRequested())
+        return 1;
+    if (conversation->m_sending) {
+        const qint64 done = conversation->m_bytesBeforeFile + static_cast<qint64>(uploaded);
+        if (done != conversation->m_upload.bytesDone) {
+            conversation->m_upload.bytesDone = done;
+            conversation->reportUpload();
+        }
+    }
+    return 0;
+}
 
 int FtpConversation::onDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
 {
@@ -230,6 +303,8 @@ Failure FtpConversation::failureOf(const QString& command, CURLcode code) const
         return Failure{QStringLiteral("the server refused the user name or password (%1)").arg(m_lastAnswer)};
     if (code == CURLE_USE_SSL_FAILED)
         return Failure{QStringLiteral("the server does not offer TLS, which this site requires: ") + detail};
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        return stoppedFailure();
     if (code == CURLE_OPERATION_TIMEDOUT)
         return Failure{QStringLiteral("%1: the server did not answer in time (%2)").arg(command, detail)};
     const bool answered = code == CURLE_QUOTE_ERROR || code == CURLE_REMOTE_ACCESS_DENIED ||
@@ -252,6 +327,9 @@ Status FtpConversation::login(const QString& user, const QString& password)
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onTransferInfo);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.toUtf8().constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.toUtf8().constData());
@@ -316,53 +394,58 @@ Status FtpConversation::changeFolder(const QString& argument)
 
 void FtpConversation::changeLocalFolder(const QString& argument)
 {
-    const QString folder = argument.trimmed();
-    if (folder.isEmpty() || !QFileInfo(QDir(m_localFolder), folder).isDir()) {
-        log(QStringLiteral("lcd: no local folder %1").arg(folder));
+    const QString folder = changedLocalFolder(m_localFolder, argument);
+    if (folder == m_localFolder) {
+        log(QStringLiteral("lcd: no local folder %1").arg(argument.trimmed()));
         return;
     }
-    m_localFolder = QFileInfo(QDir(m_localFolder), folder).absoluteFilePath();
+    m_localFolder = folder;
     log(QStringLiteral("Local directory now %1").arg(m_localFolder));
 }
 
+// An upload that broke off or was abandoned: its temporary file goes. After a stop this
+// runs with the stop set aside and a short time limit, so that stopping stays quick.
 void FtpConversation::removeQuietly(const QString& remotePath)
 {
+    const bool stopped = stopRequested();
+    m_cleaningUp = true;
+    if (stopped)
+        curl_easy_setopt(m_curl.get(), CURLOPT_TIMEOUT, 5L);
     if (perform(m_remoteFolder, {QStringLiteral("*DELE ") + remotePath}, {}) != CURLE_OK)
         log(QStringLiteral("could not remove %1").arg(remotePath));
+    curl_easy_setopt(m_curl.get(), CURLOPT_TIMEOUT, 0L);
+    m_cleaningUp = false;
 }
 
 Status FtpConversation::put(const QString& argument)
 {
-    // "put LOCAL REMOTE" or "put LOCAL". A local path may hold blanks: the whole argument
-    // names the local file when it exists, else the last word is the remote name.
-    QString local = argument.trimmed();
-    QString remote;
-    if (!QFileInfo(QDir(m_localFolder), local).isFile()) {
-        const qsizetype blank = local.lastIndexOf(QLatin1Char(' '));
-        if (blank > 0) {
-            remote = local.mid(blank + 1);
-            local = local.left(blank).trimmed();
-        }
-    }
-    if (remote.isEmpty())
-        remote = FileNameOf(local);
+    const PutFiles files = putFilesOf(m_localFolder, argument);
+    const QString& remote = files.remote;
     const QString command = QStringLiteral("put ") + remote;
-    QFile file(QFileInfo(QDir(m_localFolder), local).absoluteFilePath());
-    if (local.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return Failure{QStringLiteral("%1: the local file %2 cannot be read").arg(command, local)};
+    QFile file(files.local);
+    if (files.local.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("%1: the local file %2 cannot be read").arg(command, argument.trimmed())};
 
     const QString livePath = m_remoteFolder + remote;
     const QString uploadName = UploadPrefix + remote;
     const QString uploadPath = m_remoteFolder + uploadName;
     const QStringList rename{QStringLiteral("RNFR ") + uploadPath, QStringLiteral("RNTO ") + livePath};
+    m_upload.file = livePath;
+    m_upload.bytesDone = m_bytesBeforeFile;
+    reportUpload();
+    m_sending = true;
     CURLcode code = perform(m_remoteFolder, {}, rename, &file, uploadName);
+    m_sending = false;
     curl_off_t sent = 0;
     curl_easy_getinfo(m_curl.get(), CURLINFO_SIZE_UPLOAD_T, &sent);
     if (code == CURLE_QUOTE_ERROR && sent == file.size()) {
-        // Some servers refuse to rename over an existing file: remove it and rename again.
+        // Some servers refuse to rename over an existing file: remove it and rename again,
+        // both or neither (a stop waits until the new file is in place).
         QStringList replace{QStringLiteral("DELE ") + livePath};
         replace += rename;
+        m_cleaningUp = true;
         code = perform(m_remoteFolder, replace, {});
+        m_cleaningUp = false;
     }
     if (code != CURLE_OK || sent != file.size()) {
         const Failure failure =
@@ -373,6 +456,10 @@ Status FtpConversation::put(const QString& argument)
         return failure;
     }
     ++m_puts;
+    m_bytesBeforeFile += file.size();
+    m_upload.filesDone = m_puts;
+    m_upload.bytesDone = m_bytesBeforeFile;
+    reportUpload();
     return {};
 }
 
@@ -448,16 +535,32 @@ Status runFtpScript(const QString& scriptPath,
         return lines.failure();
     if (lines->size() < 2)
         return Failure{QStringLiteral("%1 holds no user name and password").arg(scriptPath)};
+    // What is to be sent: the put lines and the sizes of their local files.
     qsizetype putTotal = 0;
-    for (const QString& line : *lines)
-        putTotal += line.trimmed().startsWith(QLatin1String("put "), Qt::CaseInsensitive) ? 1 : 0;
+    qint64 bytesTotal = 0;
+    QString localFolder = QDir::currentPath();
+    for (qsizetype index = 2; index < lines->size(); ++index) {
+        const QString line = lines->at(index).trimmed();
+        if (line.startsWith(QLatin1String("lcd "), Qt::CaseInsensitive))
+            localFolder = changedLocalFolder(localFolder, line.mid(4));
+        if (!line.startsWith(QLatin1String("put "), Qt::CaseInsensitive))
+            continue;
+        ++putTotal;
+        const PutFiles files = putFilesOf(localFolder, line.mid(4));
+        bytesTotal += files.local.isEmpty() ? 0 : QFileInfo(files.local).size();
+    }
     FtpConversation ftp(host, options, progress);
+    ftp.setTotals(static_cast<int>(putTotal), bytesTotal);
+    if (ftp.stopRequested())
+        return ftp.stoppedFailure();
     if (auto loggedIn = ftp.login(lines->at(0), lines->at(1)); !loggedIn)
         return loggedIn;
     for (qsizetype index = 2; index < lines->size(); ++index) {
         const QString line = lines->at(index).trimmed();
         if (line.isEmpty())
             continue;
+        if (ftp.stopRequested())
+            return ftp.stoppedFailure();
         if (progress)
             progress(ScriptCommandPrefix + line, -1);
         const qsizetype blank = line.indexOf(QLatin1Char(' '));

@@ -3,6 +3,8 @@
 #include "support/progress.h"
 #include "support/result.h"
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -22,6 +24,24 @@ QString ftpSecurityText(FtpSecurity security);
 // The setting for a stored text (any case); an empty or unknown text is TLS if available.
 FtpSecurity ftpSecurityFromText(const QString& text);
 
+// How far the upload of a script has come.
+struct FtpUploadProgress
+{
+    QString file;       // the server path of the file being sent ("/club/articles/art-3.htm")
+    int filesDone = 0;  // files whole on the server
+    int filesTotal = 0; // the script's put lines
+    qint64 bytesDone = 0;
+    qint64 bytesTotal = 0; // the sizes of the script's local files
+};
+
+// The start of the failure of a run that was stopped on request.
+inline const QString FtpStoppedText = QStringLiteral("stopped");
+// Whether a run ended because it was asked to stop.
+inline bool isStopped(const QString& error)
+{
+    return error.startsWith(FtpStoppedText);
+}
+
 struct FtpRunnerOptions
 {
     FtpSecurity security = FtpSecurity::TlsIfAvailable;
@@ -30,6 +50,12 @@ struct FtpRunnerOptions
     int connectTimeoutSeconds = 30;
     // A transfer or an answer that makes no progress for this long fails.
     int stallTimeoutSeconds = 30;
+    // Asked often while the run goes on, on the running thread; true stops it: the file being
+    // sent is abandoned (its temporary upload removed, the live file untouched), nothing
+    // further is sent, and the run fails with a text that starts with FtpStoppedText.
+    std::function<bool()> stopRequested;
+    // Told, on the running thread, when a file starts and while its bytes go out.
+    std::function<void(const FtpUploadProgress&)> uploadProgress;
 };
 
 // A line of a publish batch file that the runner acts on.

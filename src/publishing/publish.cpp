@@ -11,9 +11,7 @@
 
 namespace zembra {
 
-namespace {} // namespace
-
-Status CreateAndPublish(const QString& user, const QString& password, const PublishEnvironment& environment)
+Status prepareToPublish(const PublishEnvironment& environment)
 {
     TraceProc(QStringLiteral("CreateAndPublish, FTP, Module"));
     SiteSession& session = environment.session;
@@ -32,21 +30,15 @@ Status CreateAndPublish(const QString& user, const QString& password, const Publ
         return saved;
     if (auto saved = session.saveSettings(); !saved)
         return saved;
-    if (session.gSiteChanged) {
-        // A failed build may leave the working folder half written: nothing of it is uploaded,
-        // and the site stays marked as changed so that the next publish builds it again.
-        if (auto built = environment.rebuildSite(); !built)
-            return Failure{QStringLiteral("The site could not be built: ") + built.error()};
-    }
-    const Status published = PublishSite(user, password, environment);
-    session.gSiteChanged = false;
-    if (!published)
-        return published;
-    session.settings().setValue(QStringLiteral("Last_Published"), mediumDate(environment.clock().date()));
-    return session.saveSettings();
+    // Without a server there is nothing to connect to: said before the site is built and the
+    // user is asked to go online.
+    if (session.settings().text(QStringLiteral("Ftp_Destination")).trimmed().isEmpty())
+        return Failure{QStringLiteral("The site has no FTP server to publish to. Choose your Internet Provider, or "
+                                      "enter its Destination Address in the advanced FTP settings.")};
+    return {};
 }
 
-Status PublishSite(const QString& user, const QString& password, const PublishEnvironment& environment)
+Result<PublishRun> writePublishRun(const QString& user, const QString& password, const PublishEnvironment& environment)
 {
     TraceProc(QStringLiteral("PublishSite, FTP, Module"));
     const QString sitePath = environment.session.sitePath();
@@ -62,15 +54,46 @@ Status PublishSite(const QString& user, const QString& password, const PublishEn
                                  MessageButtons::YesNo,
                                  MessageIcon::None);
     if (online != Answer::Yes)
-        return Failure{QStringLiteral("The site was not published.")};
+        return Failure{NotPublishedText};
     auto files = WriteFtpScripts(user, password, environment);
     if (!files)
         return files.failure();
-    FtpRunnerOptions options = environment.runnerOptions;
-    options.security = getFtpSecurity(environment.session);
+    PublishRun run{files->batchPath, environment.runnerOptions};
+    run.options.security = getFtpSecurity(environment.session);
+    return run;
+}
+
+Status finishPublish(const Status& uploaded, const PublishEnvironment& environment)
+{
+    SiteSession& session = environment.session;
+    session.gSiteChanged = false;
+    if (!uploaded)
+        return uploaded;
+    session.settings().setValue(QStringLiteral("Last_Published"), mediumDate(environment.clock().date()));
+    return session.saveSettings();
+}
+
+Status CreateAndPublish(const QString& user, const QString& password, const PublishEnvironment& environment)
+{
+    if (auto prepared = prepareToPublish(environment); !prepared)
+        return prepared;
+    if (environment.session.gSiteChanged) {
+        // A failed build may leave the working folder half written: nothing of it is uploaded,
+        // and the site stays marked as changed so that the next publish builds it again.
+        if (auto built = environment.rebuildSite(); !built)
+            return Failure{QStringLiteral("The site could not be built: ") + built.error()};
+    }
+    return finishPublish(PublishSite(user, password, environment), environment);
+}
+
+Status PublishSite(const QString& user, const QString& password, const PublishEnvironment& environment)
+{
+    auto run = writePublishRun(user, password, environment);
+    if (!run)
+        return run.failure();
     if (environment.runBatch)
-        return environment.runBatch(files->batchPath, options);
-    return runFtpBatch(files->batchPath, options, environment.progress);
+        return environment.runBatch(run->batchPath, run->options);
+    return runFtpBatch(run->batchPath, run->options, environment.progress);
 }
 
 } // namespace zembra

@@ -138,20 +138,28 @@ private Q_SLOTS:
         QSignalSpy editPages(&window, &ZBRWindow::editPagesRequested);
         QSignalSpy viewSite(&window, &ZBRWindow::viewSiteRequested);
         QSignalSpy layout(&window, &ZBRWindow::layoutSettingsRequested);
+        QSignalSpy publish(&window, &ZBRWindow::publishRequested);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QTest::keyClick(&window, Qt::Key_F2);
         QTest::keyClick(&window, Qt::Key_F6);
         QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_F12);
         QVERIFY(script.shownTexts().isEmpty());
-        QCOMPARE(editPages.size() + viewSite.size() + layout.size(), 0);
+        QCOMPARE(editPages.size() + viewSite.size() + layout.size() + publish.size(), 0);
         window.setMenuState(true, false);
         QTest::keyClick(&window, Qt::Key_F2);
         QTest::keyClick(&window, Qt::Key_F6);
         QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_F12);
         QCOMPARE(editPages.size(), 1);
         QCOMPARE(viewSite.size(), 1);
         QCOMPARE(layout.size(), 1);
+        QCOMPARE(publish.size(), 1);
+        // While an operation runs the publish is out of reach.
+        window.setMenuState(true, true);
+        QTest::keyClick(&window, Qt::Key_F12);
+        QCOMPARE(publish.size(), 1);
         QVERIFY(script.shownTexts().isEmpty());
     }
 

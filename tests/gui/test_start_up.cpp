@@ -320,6 +320,18 @@ private Q_SLOTS:
         QCOMPARE(tabs->currentIndex(), 0);
     }
 
+    void publishMenuOpensTheLogin()
+    {
+        ZembraApplication app(m_folders->context(), "/r");
+        app.showMainWindow();
+        QVERIFY(app.openSite(test::copyTemplate(m_folders->webSites(), "club.zbs")));
+        app.mainWindow().findChild<QAction*>("mnuPublishNow")->trigger();
+        auto* login = app.documentWindow()->findChild<QWidget*>("frmLogin");
+        QVERIFY(login && login->isVisible());
+        QCOMPARE(login->windowTitle(), QString("Internet Provider login"));
+        QVERIFY(m_boxes->shown().isEmpty());
+    }
+
     void onlineImagesOpenThroughTheLoadingPage()
     {
         ZembraApplication app(m_folders->context(), "/r");

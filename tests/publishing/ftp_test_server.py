@@ -26,6 +26,8 @@ def parse_arguments():
                         help="close the connection once an upload has received this many bytes")
     parser.add_argument("--refuse", action="append", default=[],
                         help="a folder name that MKD and CWD refuse, may be repeated")
+    parser.add_argument("--throttle", type=int, default=0,
+                        help="receive uploads at no more than this many bytes a second")
     parser.add_argument("--silent", action="store_true",
                         help="accept connections but never answer them")
     parser.add_argument("--make-certificates", metavar="FOLDER")
@@ -82,6 +84,13 @@ def make_certificates(folder):
 def make_handler(arguments):
     if arguments.tls == "none":
         base_handler, base_dtp = FTPHandler, DTPHandler
+        if arguments.throttle:
+            from pyftpdlib.handlers import ThrottledDTPHandler
+
+            class SlowDTP(ThrottledDTPHandler):
+                read_limit = arguments.throttle
+
+            base_dtp = SlowDTP
     else:
         from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
         base_handler, base_dtp = TLS_FTPHandler, TLS_DTPHandler

@@ -1,11 +1,14 @@
 #include "common/site_fixture.h"
 #include "publish_fixture.h"
+#include "publishing/background_upload.h"
 #include "publishing/ftp_runner.h"
 #include "publishing/publish.h"
 #include "support/dates.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace zembra;
@@ -254,6 +257,185 @@ private Q_SLOTS:
         QCOMPARE(test::filesUnder(directoryHome), QStringList{"pub/" + details});
         QCOMPARE(test::fileBytes(directoryHome + "/pub/" + details), test::fileBytes(s.scene.temp() + details));
         QVERIFY(s.logText().contains("Your web site submitted to Tollwick Glintsites (http://127.0.0.1/directory/)"));
+    }
+
+    // Progress names each file on its way to the server and counts files and bytes.
+    void progressCountsFilesAndBytes()
+    {
+        ServerScene s;
+        QVERIFY(s.start());
+        s.useServer(s.server.host());
+        PublishEnvironment environment = s.scene.environment();
+        QList<FtpUploadProgress> seen;
+        environment.runnerOptions.uploadProgress = [&seen](const FtpUploadProgress& progress) {
+            seen << progress;
+        };
+        QVERIFY2(s.publishWith(environment), qPrintable(s.logText()));
+        const QMap<QString, QString> uploads = expectedUploads(s.scene.temp());
+        qint64 bytes = 0;
+        for (const QString& local : uploads)
+            bytes += QFileInfo(local).size();
+        QVERIFY(!seen.isEmpty());
+        for (const FtpUploadProgress& progress : seen) {
+            QCOMPARE(progress.filesTotal, uploads.size());
+            QCOMPARE(progress.bytesTotal, bytes);
+        }
+        QCOMPARE(seen.front().file, "/club/index.htm");
+        QCOMPARE(seen.front().filesDone, 0);
+        QCOMPARE(seen.back().filesDone, uploads.size());
+        QCOMPARE(seen.back().bytesDone, bytes);
+        QStringList files;
+        for (const FtpUploadProgress& progress : seen) {
+            if (files.isEmpty() || files.last() != progress.file)
+                files << progress.file;
+        }
+        QStringList expected;
+        for (const QString& remote : uploads.keys())
+            expected << "/club/" + remote;
+        files.sort();
+        expected.sort();
+        QCOMPARE(files, expected);
+    }
+
+    // A stop asked for while a file is on its way ends the publish within moments: the file is
+    // abandoned, the live copy on the server stays whole, nothing further is sent and the
+    // publish is not stamped.
+    void stopDuringAnUpload()
+    {
+        ServerScene s;
+        QVERIFY(s.start({"--throttle", "65536"}));
+        const QByteArray old("an older picture, still live");
+        s.placeLiveFile("images/large.jpg", old);
+        s.useServer(s.server.host());
+        PublishEnvironment environment = s.scene.environment();
+        environment.rebuildSite = [&s] {
+            return s.scene.writeSmallSite(true);
+        };
+        bool stop = false;
+        QElapsedTimer sinceStop;
+        environment.runnerOptions.uploadProgress = [&](const FtpUploadProgress& progress) {
+            if (!stop && progress.file.endsWith("/large.jpg") && progress.bytesDone > 0) {
+                stop = true;
+                sinceStop.start();
+            }
+        };
+        environment.runnerOptions.stopRequested = [&stop] {
+            return stop;
+        };
+        const Status published = s.publishWith(environment);
+        QVERIFY(stop);
+        QVERIFY(!published);
+        QVERIFY2(isStopped(published.error()), qPrintable(published.error() + '\n' + s.logText()));
+        // index.htm, two article pages and the Topic page went before large.jpg.
+        QCOMPARE(published.error(),
+                 QString("stopped: 4 of %1 files were uploaded").arg(expectedUploads(s.scene.temp()).size()));
+        QVERIFY2(sinceStop.elapsed() < 5000, qPrintable(QString::number(sinceStop.elapsed())));
+        QCOMPARE(test::fileBytes(s.site + "images/large.jpg"), old);
+        QCOMPARE(test::filesUnder(s.site + "images"), QStringList{"large.jpg"});
+        QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
+    }
+
+    // A stop asked for before the upload begins sends nothing at all.
+    void stopBeforeTheUpload()
+    {
+        ServerScene s;
+        QVERIFY(s.start());
+        s.useServer(s.server.host());
+        PublishEnvironment environment = s.scene.environment();
+        environment.runnerOptions.stopRequested = [] {
+            return true;
+        };
+        const Status published = s.publishWith(environment);
+        QCOMPARE(published.error(),
+                 QString("stopped: 0 of %1 files were uploaded").arg(expectedUploads(s.scene.temp()).size()));
+        QCOMPARE(test::filesUnder(s.home), QStringList());
+        QVERIFY(!s.server.log().contains("logged in"));
+    }
+
+    // The window's upload: on a thread of its own, its log and progress handed over in
+    // batches, and a stop that ends it.
+    void backgroundUpload_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("runs to the end") << false;
+        QTest::newRow("stopped in the middle") << true;
+    }
+
+    void backgroundUpload()
+    {
+        QFETCH(bool, stopped);
+        ServerScene s;
+        QVERIFY(s.start(stopped ? QStringList{"--throttle", "65536"} : QStringList()));
+        s.useServer(s.server.host());
+        QVERIFY(s.scene.writeSmallSite(true));
+        const PublishEnvironment environment = s.scene.environment();
+        QVERIFY(prepareToPublish(environment));
+        auto run = writePublishRun(User, Password, environment);
+        QVERIFY2(run, qPrintable(run.error()));
+        BackgroundUpload upload(run->batchPath, run->options);
+        QSignalSpy finished(&upload, &BackgroundUpload::finished);
+        QStringList log;
+        connect(&upload, &BackgroundUpload::changed, this, [&] {
+            log += upload.takeLog();
+            if (stopped && upload.progress().file.endsWith("/large.jpg"))
+                upload.stop();
+        });
+        upload.start();
+        QVERIFY(upload.isRunning());
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!upload.isRunning());
+        log += upload.takeLog();
+        QCOMPARE(bool(finishPublish(upload.result(), environment)), !stopped);
+        if (stopped) {
+            QVERIFY(isStopped(upload.result().error()));
+            QVERIFY(!test::filesUnder(s.site).contains("images/large.jpg"));
+            QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
+        } else {
+            QVERIFY2(upload.result(), qPrintable(upload.result().error()));
+            verifyPublishedTree(s);
+            QCOMPARE(upload.progress().filesDone, upload.progress().filesTotal);
+            QVERIFY(log.contains("Your web site has been published to " + s.server.host()));
+            QCOMPARE(s.scene.session->settings().text("Last_Published"), mediumDate(QDate::currentDate()));
+        }
+        QVERIFY(log.contains("> PASS ********"));
+        QVERIFY(!log.join('\n').contains(Password));
+    }
+
+    // Without a server the publish is refused before anything is built or asked.
+    void noServerIsRefusedFirst()
+    {
+        ServerScene s;
+        s.scene.setSettings({{"Ftp_Destination", " "}});
+        s.scene.session->gSiteChanged = true;
+        bool built = false;
+        PublishEnvironment environment = s.scene.environment();
+        environment.rebuildSite = [&built] {
+            built = true;
+            return Status();
+        };
+        const Status published = s.publishWith(environment);
+        QVERIFY(published.error().startsWith("The site has no FTP server to publish to."));
+        QVERIFY(!built);
+        QVERIFY(s.scene.messages.shown().isEmpty());
+    }
+
+    // The directory learns of the site only once the site itself is on the server.
+    void noSubmissionAfterAFailedUpload()
+    {
+        ServerScene s;
+        const QString directoryHome = s.scene.root.filePath("server/directory");
+        QDir().mkpath(directoryHome + "/pub");
+        QVERIFY(s.start({"--user", "zb_glintsites:hopsack3:" + directoryHome}));
+        {
+            auto config = Database::open(s.scene.context->ConfigPath(), FileKind::Configuration);
+            QVERIFY(config->execute("UPDATE Options SET Directory_Ftp_Host = ?", {s.server.host()}));
+        }
+        s.useServer(s.server.host());
+        s.scene.setSettings({{"Site_Email", "club@walkers.example"},
+                             {"Provider", "Meadow Net"},
+                             {"Other_Value", "FtpSecurity=Plain SubmitToGlintsites=1"}});
+        QVERIFY(!s.publish("wrong"));
+        QCOMPARE(test::filesUnder(directoryHome), QStringList());
     }
 
     void runnerReadsPathsWithBlanks()
