@@ -3,6 +3,7 @@
 #include "editor/main_window.h"
 #include "editor/page_editor_window.h"
 #include "editor/splash_window.h"
+#include "editor/tutorial_window.h"
 #include "gui_support/file_dialogs.h"
 #include "gui_support/open_document.h"
 #include "settings_dialogs/advanced_options_dialog.h"
@@ -308,10 +309,13 @@ void ZembraApplication::showStartDialog()
     m_startDialog->activateWindow();
 }
 
+// The tutorial window belongs to the tutorial site's editor and closes with it.
 void ZembraApplication::openTutorial()
 {
-    if (openSite(m_context.programFolder() + QStringLiteral("/Demo.zbs")))
-        m_mainWindow->showNotAvailable(QStringLiteral("The tutorial window"));
+    if (!openSite(m_context.programFolder() + QStringLiteral("/Demo.zbs")) || !m_document)
+        return;
+    auto* tutorial = new TutorialWindow(*m_document, m_context, m_mainWindow.get());
+    tutorial->show();
 }
 
 void ZembraApplication::EnableMainMenus(bool on)
