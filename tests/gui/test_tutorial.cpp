@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEngineView>
 
 using namespace zembra;
@@ -254,10 +255,24 @@ private Q_SLOTS:
         QVERIFY(next->isVisible());
     }
 
-    // Closing the tutorial closes the editor, which saves the site as it closes.
+    // Closing the tutorial ("&Close", Escape, the window's close button) closes the editor,
+    // which saves the site as it closes.
+    void closeClosesTheEditor_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Close") << "button";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("window") << "window";
+    }
     void closeClosesTheEditor()
     {
-        m_tutorial->findChild<QPushButton*>("btnClose")->click();
+        QFETCH(QString, how);
+        if (how == "button")
+            m_tutorial->findChild<QPushButton*>("btnClose")->click();
+        else if (how == "escape")
+            QTest::keyClick(m_tutorial, Qt::Key_Escape);
+        else
+            m_tutorial->close();
         QTRY_VERIFY(!m_tutorial);
         QTRY_VERIFY(!m_app->documentWindow());
         QVERIFY(m_app->mainWindow().documentArea()->subWindowList().isEmpty());
@@ -266,12 +281,25 @@ private Q_SLOTS:
         QCOMPARE(m_boxes->shownTexts().join("\n"), QString());
     }
 
-    // Closing the editor (another site, the window) closes the tutorial.
+    // Closing the editor (the window, another site, the tutorial opened again) closes the
+    // tutorial; there is never more than one.
     void closingTheEditorClosesTheTutorial()
     {
         m_app->mainWindow().documentArea()->closeAllSubWindows();
         QTRY_VERIFY(!m_tutorial);
         QVERIFY(!m_app->documentWindow());
+
+        m_app->mainWindow().findChild<QAction*>("mnuFileDemo")->trigger();
+        QPointer<TutorialWindow> first = m_app->mainWindow().findChild<TutorialWindow*>("frmDemo");
+        QVERIFY(first);
+        m_app->mainWindow().findChild<QAction*>("mnuDemo")->trigger();
+        QTRY_VERIFY(!first);
+        QCOMPARE(m_app->mainWindow().findChildren<TutorialWindow*>().size(), 1);
+        QVERIFY(m_app->mainWindow().findChild<TutorialWindow*>()->isVisible());
+
+        m_app->openSite(test::copyTemplate(m_folders->webSites(), "mine.zbs"));
+        QTRY_VERIFY(m_app->mainWindow().findChildren<TutorialWindow*>().isEmpty());
+        QCOMPARE(m_app->documentWindow()->windowTitle(), QString("mine.zbs - Zembra Site"));
     }
 
     void wholeSiteScript()
@@ -329,6 +357,29 @@ private Q_SLOTS:
         QCOMPARE(m_editor->session().settings().text("Site_Layout"), QString("Indexed"));
         expectRestored();
         QCOMPARE(m_boxes->shownTexts().join("\n"), QString());
+    }
+
+    // "View Entire Site" in the demonstration preview: the preview closes and the whole site is
+    // built and shown, as from the preview of the menu; the script comes to its end.
+    void wholeSiteFromTheDemonstrationPreview()
+    {
+        bool clicked = false;
+        Watcher watcher([&](Watcher&) {
+            QWidget* preview = visibleTopLevel("frmPreview");
+            if (clicked || !preview)
+                return;
+            clicked = true;
+            preview->findChild<QToolButton*>("btnViewWholeSite")->click();
+        });
+        clickShowMe("btnShowViewOnePage");
+        QVERIFY(clicked);
+        QVERIFY(!visibleTopLevel("frmPreview"));
+        QCOMPARE(m_editor->optionTabs()->currentIndex(), 1);
+        auto* browser = m_editor->findChild<QWebEngineView*>("WebBrowser1");
+        const QString home = m_folders->home + "/Zembra/TempInternetFiles/articles/art-1.htm";
+        QTRY_COMPARE_WITH_TIMEOUT(browser->url(), QUrl::fromLocalFile(home), 20000);
+        QTRY_VERIFY(!m_editor->session().gOperationRunning);
+        expectRestored();
     }
 
     void formatsScript()
