@@ -94,22 +94,26 @@ public:
         return going();
     }
 
-    // The layout dialog, modeless, with the hourglass.
+    // The layout dialog, modeless, with the hourglass. Closed by the user ("Apply" or its
+    // window), it ends the script and the editors show the new look, as from the menu.
     void showLayoutDialog()
     {
         m_layoutDialog = new LayoutDialog(m_editor->session(), m_context, m_editor->window());
         LayoutDialog* dialog = m_layoutDialog;
         QObject::connect(m_editor, &PageEditorWindow::siteClosed, dialog, [dialog] { delete dialog; });
+        QObject::connect(dialog, &LayoutDialog::lookApplied, m_editor, &PageEditorWindow::restyleEditors);
         dialog->setCursor(Qt::WaitCursor);
         dialog->show();
     }
 
-    // Closes the layout dialog as its window's close button does, not with "Apply": the
-    // settings it changed stay stored, the editors are not restyled.
+    // The script closes the layout dialog without "Apply": the settings it changed stay
+    // stored, the editors are not restyled.
     void closeLayoutDialog()
     {
-        if (m_layoutDialog)
+        if (m_layoutDialog) {
+            QObject::disconnect(m_layoutDialog, &LayoutDialog::lookApplied, nullptr, nullptr);
             m_layoutDialog->reject();
+        }
         delete m_layoutDialog;
     }
 

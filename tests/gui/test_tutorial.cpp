@@ -421,6 +421,32 @@ private Q_SLOTS:
         QCOMPARE(storedOption(m_demoPath, "Site_Layout"), QString("Layered"));
     }
 
+    // The user ends the layout dialog's part with "Apply": the script ends there, what was
+    // chosen so far stays, and the tutorial comes back.
+    void applyInTheLayoutDialogEndsTheScript()
+    {
+        bool applied = false;
+        bool previewAfterwards = false;
+        Watcher watcher([&](Watcher&) {
+            previewAfterwards = previewAfterwards || (applied && visibleTopLevel("frmPreview"));
+            auto* dialog = m_app->mainWindow().findChild<LayoutDialog*>();
+            if (applied || !dialog || !dialog->isVisible() ||
+                !dialog->findChild<QRadioButton*>("Option3")->isChecked() || dialog->lookFrames()[0]->isHidden())
+                return;
+            applied = true;
+            dialog->applyButton()->click();
+        });
+        clickShowMe("btnShowFormat");
+        QVERIFY(applied);
+        QVERIFY(!previewAfterwards);
+        QVERIFY(!m_app->mainWindow().findChild<LayoutDialog*>());
+        QCOMPARE(m_editor->session().settings().text("File_Under"), QString("Page Title"));
+        QCOMPARE(m_editor->session().settings().text("Site_Layout"), QString("Indexed"));
+        QCOMPARE(storedOption(m_demoPath, "Site_Layout"), QString("Indexed"));
+        expectRestored();
+        QCOMPARE(m_boxes->shownTexts().join("\n"), QString());
+    }
+
     void publishingScriptPublishesNothing()
     {
         const QString published = storedOption(m_demoPath, "Last_Published");
