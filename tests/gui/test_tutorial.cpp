@@ -56,7 +56,6 @@ public:
             m_seen.insert(what);
     }
     bool saw(const QString& what) const { return m_seen.contains(what); }
-    QStringList seen() const { return QStringList(m_seen.begin(), m_seen.end()); }
 
 private:
     std::function<void(Watcher&)> m_look;
