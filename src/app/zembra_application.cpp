@@ -3,6 +3,7 @@
 #include "editor/main_window.h"
 #include "editor/page_editor_window.h"
 #include "editor/splash_window.h"
+#include "editor/tutorial_window.h"
 #include "gui_support/file_dialogs.h"
 #include "gui_support/open_document.h"
 #include "settings_dialogs/advanced_options_dialog.h"
@@ -326,15 +327,18 @@ void ZembraApplication::showStartDialog()
     m_startDialog->activateWindow();
 }
 
+// The tutorial window belongs to the tutorial site's editor and closes with it.
 void ZembraApplication::openTutorial()
 {
-    const auto tutorial = OwnCopyOf(m_context, TutorialSiteFileName);
-    if (!tutorial) {
-        m_messages.inform(tutorial.error(), ProgramTitle, MessageIcon::Critical);
+    const auto tutorialSite = OwnCopyOf(m_context, TutorialSiteFileName);
+    if (!tutorialSite) {
+        m_messages.inform(tutorialSite.error(), ProgramTitle, MessageIcon::Critical);
         return;
     }
-    if (openSite(*tutorial))
-        m_mainWindow->showNotAvailable(QStringLiteral("The tutorial window"));
+    if (!openSite(*tutorialSite) || !m_document)
+        return;
+    auto* tutorial = new TutorialWindow(*m_document, m_context, m_mainWindow.get());
+    tutorial->show();
 }
 
 void ZembraApplication::EnableMainMenus(bool on)

@@ -11,11 +11,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
+class QComboBox;
+class QTabWidget;
 class QTimer;
 
 namespace Ui {
@@ -82,6 +85,10 @@ public:
     // "Preview Page" of the menu: the current page, or the home page when the editor shows
     // another tab than "Page Content".
     void previewFromMenu();
+    // Preview_Page with the demonstration flag, for the tutorial: the current page (its edits
+    // saved, the pages not numbered again) in the preview window for six seconds, after which
+    // the window closes by itself. A tenth of a second of its waits lasts tenthMilliseconds.
+    void demonstratePreview(int tenthMilliseconds = 100);
     // Full-window editing of the current page's Body (or Para).
     void AdvancedEdit(bool body);
     // Page Down (34) and Page Up (33) move through the pages; other keys do nothing.
@@ -90,8 +97,6 @@ public:
     // The login dialog frmLogin, modeless (btnPublish and "Publish to the Internet"); its OK
     // stores the account and publishes. Refused while an operation runs.
     void showLogin();
-    // The "Publish to Web" tab's publish button.
-    QAbstractButton* publishButton() const;
 
     // The site's look changed (fonts, colours, layout): both rich-text editors show their
     // text again under the new style block and BODY tag. What was typed is kept: an editor
@@ -103,6 +108,15 @@ public:
     void runCommand(const std::function<void()>& command);
     // A command is in progress.
     bool isActing() const { return m_acting > 0; }
+
+    // The controls the tutorial drives and flashes: the option tabs, "Navigate by", the
+    // View Site tab's update button, "View current page in full" and the "Publish to Web"
+    // tab's publish button.
+    QTabWidget* optionTabs() const;
+    QComboBox* fileUnderBox() const;
+    QAbstractButton* updateWebButton() const;
+    QAbstractButton* viewPageButton() const;
+    QAbstractButton* publishButton() const;
 
 Q_SIGNALS:
     // The window has closed (its closing steps ran); the site is no longer open.
@@ -155,6 +169,9 @@ private:
     void selectFiling(FilingLevel level);
     void goToPage();
     void previewPage(bool homePage);
+    // The preview window on a written page: modal, or for the tutorial's demonstration with
+    // the length of its tenth of a second.
+    void showPreviewWindow(const QString& page, std::optional<int> demonstrationTenth);
     // Page actions.
     void addPage();
     void deletePage();

@@ -7,6 +7,9 @@
 #include "gui_support/editor_icons.h"
 #include "ui_page_editor_window.h"
 
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace zembra {
@@ -90,6 +93,26 @@ void PageEditorWindow::createControlsWithArguments()
 
     m_txtParaContentHTML = new HiddenFieldWidget(QStringLiteral("txtParaContentHTML"), m_ui->frmPageContent);
     m_txtBodyContentHTML = new HiddenFieldWidget(QStringLiteral("txtBodyContentHTML"), m_ui->frmPageContent);
+}
+
+QTabWidget* PageEditorWindow::optionTabs() const
+{
+    return m_ui->tabEditOptions;
+}
+
+QComboBox* PageEditorWindow::fileUnderBox() const
+{
+    return m_ui->cmbFileUnder;
+}
+
+QAbstractButton* PageEditorWindow::updateWebButton() const
+{
+    return m_ui->btnUpdateWeb;
+}
+
+QAbstractButton* PageEditorWindow::viewPageButton() const
+{
+    return m_ui->btnViewSection;
 }
 
 } // namespace zembra

@@ -82,15 +82,48 @@ void PageEditorWindow::previewPage(bool homePage)
     }
     if (page->isEmpty())
         return;
+    showPreviewWindow(*page, std::nullopt);
+}
+
+void PageEditorWindow::demonstratePreview(int tenthMilliseconds)
+{
+    runCommand([this, tenthMilliseconds] {
+        PageSet& pages = m_session->pages();
+        if (!pages.hasCurrent() || !takeEditorsIntoPage())
+            return;
+        // The preview is written from the site file: the page as the window shows it is saved
+        // first; the pages keep their order numbers.
+        if (auto saved = pages.saveCurrent(); !saved) {
+            m_messages.inform(saved.error(), ProgramTitle, MessageIcon::Critical);
+            return;
+        }
+        auto page = Preview_Page(*m_session, m_context, m_messages, pages.currentId());
+        if (!page) {
+            m_messages.inform(QStringLiteral("The page could not be previewed.\n\n") + page.error(),
+                              ProgramTitle,
+                              MessageIcon::Critical);
+            return;
+        }
+        if (!page->isEmpty())
+            showPreviewWindow(*page, tenthMilliseconds);
+    });
+}
+
+void PageEditorWindow::showPreviewWindow(const QString& page, std::optional<int> demonstrationTenth)
+{
     PreviewWindow window(this);
     bool wholeSite = false;
     connect(&window, &PreviewWindow::viewWholeSiteRequested, this, [&wholeSite] { wholeSite = true; });
-    window.showPage(QUrl::fromLocalFile(*page));
-    window.setWindowState(Qt::WindowMaximized);
-    window.exec();
+    if (demonstrationTenth) {
+        window.demonstrate(QUrl::fromLocalFile(page), *demonstrationTenth);
+    } else {
+        window.showPage(QUrl::fromLocalFile(page));
+        window.setWindowState(Qt::WindowMaximized);
+        window.exec();
+    }
     if (wholeSite) {
         m_ui->tabEditOptions->setCurrentIndex(1);
-        FlashControl(m_ui->btnUpdateWeb, 3);
+        FlashControl(m_ui->btnUpdateWeb, 3, demonstrationTenth.value_or(100));
         ViewSite();
     }
 }

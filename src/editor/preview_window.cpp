@@ -1,8 +1,11 @@
 #include "editor/preview_window.h"
 
+#include "gui_support/flash_control.h"
+#include "support/folders.h"
 #include "support/trace.h"
 #include "ui_preview_window.h"
 
+#include <QPointer>
 #include <QWebEnginePage>
 
 namespace zembra {
@@ -59,6 +62,25 @@ void PreviewWindow::showPage(const QUrl& page)
 bool PreviewWindow::browserShown() const
 {
     return m_ui->previewStack->currentWidget() == m_ui->WebPreview;
+}
+
+void PreviewWindow::demonstrate(const QUrl& page, int tenthMilliseconds)
+{
+    showPage(page);
+    setWindowState(Qt::WindowMaximized);
+    show();
+    setCursor(Qt::WaitCursor);
+    const QPointer<PreviewWindow> self(this);
+    WaitTenths(60, tenthMilliseconds);
+    if (!self)
+        return;
+    unsetCursor();
+    // Closed by the user meanwhile: nothing left to show.
+    if (!isVisible())
+        return;
+    FlashControl(m_ui->btnClose, 2, tenthMilliseconds);
+    if (self && isVisible())
+        reject();
 }
 
 void PreviewWindow::handleNavigation()

@@ -24,6 +24,10 @@ public:
 
     void showPage(const QUrl& page);
     bool browserShown() const;
+    // The tutorial's preview: the page is shown without waiting for the window, with the
+    // hourglass, for 60 tenths of a second; then "&Close" flashes twice and the window closes.
+    // A tenth lasts tenthMilliseconds.
+    void demonstrate(const QUrl& page, int tenthMilliseconds);
 
 Q_SIGNALS:
     void viewWholeSiteRequested();

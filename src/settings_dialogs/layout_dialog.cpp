@@ -257,6 +257,35 @@ void LayoutDialog::ResizeLayoutSection()
     }
 }
 
+QWidget* LayoutDialog::layoutFrame() const
+{
+    return m_ui->fraLayout;
+}
+
+QWidget* LayoutDialog::layoutStyleFrame() const
+{
+    return m_ui->fraLayoutStyle;
+}
+
+QList<QWidget*> LayoutDialog::lookFrames() const
+{
+    return {m_ui->fraCatLook, m_ui->fraSectLook, m_ui->fraDetailLook};
+}
+
+QAbstractButton* LayoutDialog::layoutButton(const QString& caption) const
+{
+    for (QRadioButton* button : m_layoutButtons) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
+QAbstractButton* LayoutDialog::applyButton() const
+{
+    return m_ui->btnApply;
+}
+
 // Closing, by "Apply" or by the window: what was typed is saved, and the editors follow.
 void LayoutDialog::done(int result)
 {

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+class QAbstractButton;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -47,6 +48,15 @@ public:
     void ResizeLayoutSection();
     // What the last preview came to.
     LayoutPreview::Outcome lastPreview() const { return m_lastPreview; }
+
+    // For the tutorial, which shows the dialog at work: the "Layout" frame and the row of its
+    // buttons, the three panel frames, a layout's option button by its caption ("Indexed",
+    // "Layered", "Left Edge", "Channel"; null for another text) and "Apply".
+    QWidget* layoutFrame() const;
+    QWidget* layoutStyleFrame() const;
+    QList<QWidget*> lookFrames() const;
+    QAbstractButton* layoutButton(const QString& caption) const;
+    QAbstractButton* applyButton() const;
 
 Q_SIGNALS:
     // The dialog closed: the rich-text editors are to show the new fonts and colours.

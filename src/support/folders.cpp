@@ -40,10 +40,10 @@ void ClearFolder(const QString& folder)
     }
 }
 
-void WaitTenths(int tenths)
+void WaitTenths(int tenths, int tenthMilliseconds)
 {
     QEventLoop loop;
-    QTimer::singleShot(std::max(0, tenths) * 100, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::max(0, tenths) * std::max(0, tenthMilliseconds), &loop, &QEventLoop::quit);
     loop.exec();
 }
 

@@ -16,7 +16,8 @@ bool FolderIsWritable(const QString& folder);
 // Deletes every file in the folder when it is writable; sub-folders stay. Failures end it silently.
 void ClearFolder(const QString& folder);
 
-// Waits n tenths of a second while events keep being processed.
-void WaitTenths(int tenths);
+// Waits n tenths of a second while events keep being processed. A tenth lasts
+// tenthMilliseconds: the tutorial's demonstrations are run faster by the tests.
+void WaitTenths(int tenths, int tenthMilliseconds = 100);
 
 } // namespace zembra

@@ -253,6 +253,9 @@ private Q_SLOTS:
         button("productTourButton")->click();
         QCOMPARE(m_app->documentWindow()->windowTitle(), QString("Demo.zbs - Zembra Site"));
         QTRY_VERIFY(!dialog());
+        auto* tutorial = m_app->mainWindow().findChild<QDialog*>("frmDemo");
+        QVERIFY(tutorial);
+        QVERIFY(tutorial->isVisible());
     }
 
     void unreadableRecentSitesAreReportedAndTheDialogGoesOn()

@@ -299,7 +299,10 @@ private Q_SLOTS:
         app.showMainWindow();
         app.mainWindow().findChild<QAction*>("mnuDemo")->trigger();
         QCOMPARE(app.documentWindow()->windowTitle(), QString("Demo.zbs - Zembra Site"));
-        QCOMPARE(m_boxes->shownTexts(), QStringList({"The tutorial window is not available yet."}));
+        auto* tutorial = app.mainWindow().findChild<QDialog*>("frmDemo");
+        QVERIFY(tutorial);
+        QVERIFY(tutorial->isVisible());
+        QVERIFY(m_boxes->shown().isEmpty());
     }
 
     void editAndViewMenusActOnThePageEditor()
