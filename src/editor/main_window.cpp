@@ -121,12 +121,14 @@ void ZBRWindow::connectCommands()
     connect(m_ui->mnuViewOptions, &QAction::triggered, this, &ZBRWindow::advancedOptionsRequested);
     connect(m_ui->mnuOptions, &QAction::triggered, this, &ZBRWindow::sitePropertiesRequested);
     connect(m_ui->mnuLinks, &QAction::triggered, this, &ZBRWindow::linksRequested);
+    connect(m_ui->mnuImportImages, &QAction::triggered, this, &ZBRWindow::importImagesRequested);
+    connect(m_ui->mnuHelpContents, &QAction::triggered, this, &ZBRWindow::helpRequested);
 }
 
 // The commands whose windows are not part of the program yet say so.
 void ZBRWindow::connectNotYetAvailable()
 {
-    const QList<QAction*> pending{m_ui->mnuImportImages, m_ui->mnuPublishNow, m_ui->mnuHelpContents};
+    const QList<QAction*> pending{m_ui->mnuPublishNow};
     for (QAction* item : pending) {
         connect(item, &QAction::triggered, this, [this, item] { showNotAvailable(plainCaption(item->text())); });
     }

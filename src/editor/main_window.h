@@ -60,6 +60,10 @@ Q_SIGNALS:
     void advancedOptionsRequested();
     void sitePropertiesRequested();
     void linksRequested();
+    // The batch picture import into the open site.
+    void importImagesRequested();
+    // Help "Contents" (F1).
+    void helpRequested();
 
 protected:
     // Closing the window closes the document first and stays open when it refuses; then the

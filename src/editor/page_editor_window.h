@@ -68,6 +68,9 @@ public:
     void FindText();
     // The reordering dialog; afterwards the editor shows its pages in their new order.
     void orderPages();
+    // The batch picture import (modal); afterwards the editor shows the first new page on its
+    // "Page Content" tab.
+    void importImages();
     // Preview_Page of the current page in the preview window (pending edits saved and the
     // pages numbered first).
     void previewCurrentPage();

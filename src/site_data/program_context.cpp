@@ -67,6 +67,7 @@ ProgramContext::ProgramContext(QString programFolder, QString homeFolder) : m_pr
 {
     while (m_programFolder.size() > 1 && m_programFolder.endsWith(QLatin1Char('/')))
         m_programFolder.chop(1);
+    m_userDataFolder = withSlash(homeFolder) + QStringLiteral(".local/share/Zembra/");
     const QString configured = configuredBaseFolder(ConfigPath());
     m_baseFolder = withSlash(configured.isEmpty() ? withSlash(homeFolder) + BaseFolderName : configured);
 }

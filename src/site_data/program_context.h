@@ -29,11 +29,15 @@ public:
     void resetTempFolder() { m_tempFolder.clear(); }
     QString LocalImagesFolder() const { return m_baseFolder + QStringLiteral("LocalImages/"); }
     QString webSitesFolder() const { return m_baseFolder + QStringLiteral("WebSites/"); }
+    // The user's own folder for what the program would write beside itself when it cannot
+    // (~/.local/share/Zembra/); ends in '/'.
+    const QString& userDataFolder() const { return m_userDataFolder; }
 
 private:
     QString m_programFolder;
     QString m_baseFolder;
     QString m_tempFolder;
+    QString m_userDataFolder;
 };
 
 // What the main window must do once the program has started.
