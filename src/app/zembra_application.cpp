@@ -1,5 +1,6 @@
 #include "app/zembra_application.h"
 
+#include "editor/help_files.h"
 #include "editor/main_window.h"
 #include "editor/page_editor_window.h"
 #include "editor/splash_window.h"
@@ -12,6 +13,7 @@
 #include "settings_dialogs/links_dialog.h"
 #include "settings_dialogs/site_properties_dialog.h"
 #include "site_data/start_site_dialog.h"
+#include "support/paths.h"
 #include "support/program_names.h"
 #include "support/trace.h"
 
@@ -60,6 +62,7 @@ ZembraApplication::ZembraApplication(ProgramContext context, QString commandLine
         openOnlineAddress(OnlineBackgroundsAddress);
     });
     connectEditorCommands();
+    connect(m_mainWindow.get(), &ZBRWindow::helpRequested, this, &ZembraApplication::showHelp);
 }
 
 // The Edit and View commands act on the open site's page editor (they are enabled only
@@ -85,6 +88,10 @@ void ZembraApplication::connectEditorCommands()
     connect(m_mainWindow.get(), &ZBRWindow::previewPageRequested, this, [this] {
         if (m_document)
             m_document->previewFromMenu();
+    });
+    connect(m_mainWindow.get(), &ZBRWindow::importImagesRequested, this, [this] {
+        if (m_document)
+            m_document->importImages();
     });
     connect(m_mainWindow.get(), &ZBRWindow::layoutSettingsRequested, this, &ZembraApplication::showLayoutDialog);
     connect(m_mainWindow.get(), &ZBRWindow::advancedOptionsRequested, this, &ZembraApplication::showAdvancedOptions);
@@ -339,6 +346,27 @@ void ZembraApplication::openTutorial()
         return;
     auto* tutorial = new TutorialWindow(*m_document, m_context, m_mainWindow.get());
     tutorial->show();
+}
+
+// Help: built on first use (with the hourglass and the menus locked), then opened in the
+// desktop's web browser.
+void ZembraApplication::showHelp()
+{
+    BuildHooks hooks;
+    hooks.enableMenus = [this](bool on) {
+        EnableMainMenus(on);
+    };
+    hooks.progress = [this](const QString& text, int) {
+        m_mainWindow->setStatusText(text);
+    };
+    const QString page = HelpContents(m_context, m_messages, hooks, [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+    if (!page.isEmpty())
+        OpenDocument(ToFileUrl(page), m_messages);
 }
 
 void ZembraApplication::EnableMainMenus(bool on)

@@ -75,6 +75,7 @@ private:
     void showSiteProperties();
     void showLinks();
     void showCounterDialog();
+    void showHelp();
 
     ProgramContext m_context;
     QString m_commandLine;

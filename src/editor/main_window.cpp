@@ -13,18 +13,6 @@ namespace zembra {
 
 namespace {
 
-// A caption as the user reads it: access-key marks dropped, "&&" shown as one "&".
-QString plainCaption(const QString& caption)
-{
-    QString plain;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
-            ++i;
-        plain += caption[i];
-    }
-    return plain.trimmed();
-}
-
 void traceEnd(const QString& identity)
 {
     TraceProc(identity);
@@ -41,7 +29,6 @@ ZBRWindow::ZBRWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::make_uniq
     m_statusPanel->setObjectName(QStringLiteral("statusPanel"));
     m_ui->StatusBar1->addWidget(m_statusPanel, 1);
     connectCommands();
-    connectNotYetAvailable();
     setMenuState(false, false);
 }
 
@@ -78,11 +65,6 @@ void ZBRWindow::setMenuState(bool siteOpen, bool operationRunning)
     enableMenu(m_ui->mnuPublish, withSite);
     enableMenu(m_ui->mnuHelp, free);
     m_ui->mnuImportImages->setEnabled(withSite);
-}
-
-void ZBRWindow::showNotAvailable(const QString& caption)
-{
-    m_messages.inform(notAvailableText(caption), ProgramTitle, MessageIcon::Information);
 }
 
 bool ZBRWindow::closeDocuments()
@@ -122,15 +104,8 @@ void ZBRWindow::connectCommands()
     connect(m_ui->mnuOptions, &QAction::triggered, this, &ZBRWindow::sitePropertiesRequested);
     connect(m_ui->mnuLinks, &QAction::triggered, this, &ZBRWindow::linksRequested);
     connect(m_ui->mnuPublishNow, &QAction::triggered, this, &ZBRWindow::publishRequested);
-}
-
-// The commands whose windows are not part of the program yet say so.
-void ZBRWindow::connectNotYetAvailable()
-{
-    const QList<QAction*> pending{m_ui->mnuImportImages, m_ui->mnuHelpContents};
-    for (QAction* item : pending) {
-        connect(item, &QAction::triggered, this, [this, item] { showNotAvailable(plainCaption(item->text())); });
-    }
+    connect(m_ui->mnuImportImages, &QAction::triggered, this, &ZBRWindow::importImagesRequested);
+    connect(m_ui->mnuHelpContents, &QAction::triggered, this, &ZBRWindow::helpRequested);
 }
 
 void ZBRWindow::handleAbout()

@@ -37,9 +37,6 @@ public:
     // disabled; while a long operation runs File, Edit, View, Publish, Help and About are.
     void setMenuState(bool siteOpen, bool operationRunning);
 
-    // Says that a command's window is not part of the program yet.
-    void showNotAvailable(const QString& caption);
-
     // Asks every document window to close; false when one refuses.
     bool closeDocuments();
 
@@ -62,6 +59,10 @@ Q_SIGNALS:
     void linksRequested();
     // "Publish to the Internet": the open site's login dialog.
     void publishRequested();
+    // The batch picture import into the open site.
+    void importImagesRequested();
+    // Help "Contents" (F1).
+    void helpRequested();
 
 protected:
     // Closing the window closes the document first and stays open when it refuses; then the
@@ -70,7 +71,6 @@ protected:
 
 private:
     void connectCommands();
-    void connectNotYetAvailable();
     void handleAbout();
     void handleExit();
 

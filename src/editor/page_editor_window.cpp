@@ -127,13 +127,7 @@ void PageEditorWindow::connectControls()
     connect(m_ui->btnChangeOrder, &QAbstractButton::clicked, this, &PageEditorWindow::orderPages);
     connect(m_ui->btnSelectCat, &QAbstractButton::clicked, this, [this] { selectFiling(FilingLevel::Topic); });
     connect(m_ui->btnSection, &QAbstractButton::clicked, this, [this] { selectFiling(FilingLevel::Subject); });
-    const std::pair<QAbstractButton*, QString> pending[] = {
-        {m_ui->btnImportImages, QStringLiteral("The image import")},
-    };
-    for (const auto& [button, feature] : pending) {
-        const QString text = feature;
-        connect(button, &QAbstractButton::clicked, this, [this, text] { showNotAvailable(text); });
-    }
+    connect(m_ui->btnImportImages, &QAbstractButton::clicked, this, &PageEditorWindow::importImages);
     connect(m_ui->btnAddCounter, &QAbstractButton::clicked, this, &PageEditorWindow::counterRequested);
     const std::pair<QAbstractButton*, Status (SiteSession::*)()> moves[] = {
         {m_ui->navFirst, &SiteSession::moveFirst},
@@ -693,11 +687,6 @@ void PageEditorWindow::selectPageImage()
                       m_ui->txtFields_6,
                       m_ui->imgImage,
                       m_messages);
-}
-
-void PageEditorWindow::showNotAvailable(const QString& feature)
-{
-    m_messages.inform(notAvailableText(feature), ProgramTitle, MessageIcon::Information);
 }
 
 // ---- Window events ----

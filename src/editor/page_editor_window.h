@@ -79,6 +79,9 @@ public:
     void FindText();
     // The reordering dialog; afterwards the editor shows its pages in their new order.
     void orderPages();
+    // The batch picture import (modal); afterwards the editor shows the first new page on its
+    // "Page Content" tab.
+    void importImages();
     // Preview_Page of the current page in the preview window (pending edits saved and the
     // pages numbered first).
     void previewCurrentPage();
@@ -195,7 +198,6 @@ private:
     void clearProgress();
     void viewInBrowser();
     void editCurrentPage();
-    void showNotAvailable(const QString& feature);
 
     // Publish to Web tab (page_editor_window_publish.cpp).
     void setUpPublishTab();

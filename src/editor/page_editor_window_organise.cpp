@@ -1,5 +1,6 @@
 // The page editor's commands that organise pages: reordering, filing under a Topic or
 // Subject, going to another page, and the one-page preview.
+#include "editor/import_images_dialog.h"
 #include "editor/navigate_dialog.h"
 #include "editor/page_editor_window.h"
 #include "editor/preview_window.h"
@@ -22,6 +23,21 @@ void PageEditorWindow::orderPages()
         OrderDialog dialog(*m_session, m_messages, this);
         dialog.exec();
         showCurrentPage();
+    });
+}
+
+void PageEditorWindow::importImages()
+{
+    runCommand([this] {
+        if (!takeEditorsIntoPage())
+            return;
+        ImportImagesDialog dialog(*m_session, m_context, m_messages, this);
+        dialog.exec();
+        if (!dialog.report())
+            return;
+        m_ui->tabEditOptions->setCurrentIndex(0);
+        showCurrentPage();
+        m_ui->tabContentIntro->setCurrentIndex(0);
     });
 }
 

@@ -111,7 +111,7 @@ HighlightEntry highlightEntryFrom(const Row& row)
             QString rest;
             const QString attributes = Split_At_Tag(QStringLiteral("img"), body, rest, true);
             entry.bodyHasPicture = true;
-            entry.bodyPictureSource = GetKeyValue(attributes, QStringLiteral("src"), QString());
+            entry.bodyPictureSource = pictureSource(attributes);
         }
     } else {
         entry.intro = row.text(QStringLiteral("Para"));

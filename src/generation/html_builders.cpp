@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QUrl>
 #include <QVarLengthArray>
 
 #if defined(__SSE2__)
@@ -36,11 +37,6 @@ bool optionIsOne(const BuildContext& context, const QString& key, const QString&
 QString quotedAttributeText(QString text)
 {
     return text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-}
-
-QString imagesAddress(const QString& fileName)
-{
-    return QStringLiteral("../images/") + fileName;
 }
 
 } // namespace
@@ -490,6 +486,15 @@ QString Style_Block_HTML(const BuildContext& context)
     return QStringLiteral("<style> body { ") + QStringLiteral(" color : #") + colour + QStringLiteral(" ; ") +
            QStringLiteral(" font-size : ") + size + QStringLiteral("pt ; ") + QStringLiteral(" font-family : ") + face +
            QStringLiteral(" ; ") + QStringLiteral(" } </style> ");
+}
+
+QString imagesAddress(const QString& fileName)
+{
+    // Blanks, quotes, "#", "%" and letters outside ASCII are percent-encoded (as UTF-8, the
+    // file names' encoding here), so the address works unquoted in any attribute and on any
+    // web server; a plain name stays as it is.
+    static const QByteArray keep = QByteArrayLiteral("!$()*+,;:@~[]");
+    return QStringLiteral("../images/") + QString::fromLatin1(QUrl::toPercentEncoding(fileName, keep));
 }
 
 } // namespace zembra

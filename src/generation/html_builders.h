@@ -47,6 +47,10 @@ QString Font_HTML(const QString& fontSettings, const QString& text);
 QString
 Link_HTML(const BuildContext& context, const QString& fontSettings, const QString& text, const QString& address);
 
+// The address of a picture of the images folder from an article page: "../images/" and the
+// file name, percent-encoded where a character would break the address.
+QString imagesAddress(const QString& fileName);
+
 // IMG element pointing into the site's images folder, linked when an address is given, and
 // followed by CR LF; copies the picture there. A missing or uncopyable picture keeps its tag
 // and is reported once per build.

@@ -1,5 +1,6 @@
 #include "generation/text_filters.h"
 
+#include "generation/html_builders.h"
 #include "generation/markers.h"
 #include "support/paths.h"
 #include "support/program_names.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <optional>
+
+#include <QUrl>
 
 namespace zembra {
 
@@ -181,6 +184,69 @@ QString Auto_Intro_Text(const QString& body)
     return Unwrap_First_Paragraph(output);
 }
 
+namespace {
+
+// The character entities an attribute value may hold for the characters of a file name:
+// &quot; &apos; &amp; &lt; &gt; and numeric ones; anything else stays as written.
+QString decodeAttributeEntities(const QString& value)
+{
+    if (!value.contains(QLatin1Char('&')))
+        return value;
+    static const std::pair<QLatin1StringView, QChar> named[] = {{QLatin1StringView("quot"), QLatin1Char('"')},
+                                                                {QLatin1StringView("apos"), QLatin1Char('\'')},
+                                                                {QLatin1StringView("amp"), QLatin1Char('&')},
+                                                                {QLatin1StringView("lt"), QLatin1Char('<')},
+                                                                {QLatin1StringView("gt"), QLatin1Char('>')}};
+    QString decoded;
+    qsizetype at = 0;
+    while (at < value.size()) {
+        const qsizetype end = value.indexOf(QLatin1Char(';'), at + 1);
+        if (value[at] != QLatin1Char('&') || end < 0 || end - at > 10) {
+            decoded += value[at++];
+            continue;
+        }
+        const QStringView name = QStringView(value).mid(at + 1, end - at - 1);
+        std::optional<char32_t> character;
+        if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
+            const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
+                character = char32_t(code);
+        } else {
+            for (const auto& [entity, c] : named) {
+                if (name.compare(entity, Qt::CaseInsensitive) == 0)
+                    character = c.unicode();
+            }
+        }
+        if (!character) {
+            decoded += value[at++];
+            continue;
+        }
+        decoded += QString::fromUcs4(&*character, 1);
+        at = end + 1;
+    }
+    return decoded;
+}
+
+} // namespace
+
+QString pictureSource(const QString& attributes)
+{
+    QString source = GetKeyValue(attributes, QStringLiteral("src"), QString());
+    source.remove(QLatin1Char('"'));
+    // An attribute value holds its quotes and ampersands as entities (the import writes them
+    // so, and so does the editor): the file's own name has the characters.
+    source = decodeAttributeEntities(source);
+    // A file address is percent-encoded (the editor's picture command writes one): its local
+    // path is read back from it.
+    if (startsWithNoCase(source, QLatin1StringView("file:"))) {
+        const QUrl address(source);
+        source = address.isLocalFile() && address.host().isEmpty() ? address.toLocalFile() : source.mid(7);
+    }
+    return source;
+}
+
 QString missingImageWarning(const QString& source, const QString& title)
 {
     return QStringLiteral("WARNING:") + CrLf + QStringLiteral("Missing image file '") + source + QStringLiteral("'") +
@@ -203,18 +269,14 @@ QString Fix_Image_Paths(BuildContext& context, const QString& text, const QStrin
             return output;
         }
         QString attributes = *found;
-        QString source = GetKeyValue(attributes, QStringLiteral("src"), QString());
-        source.remove(QLatin1Char('"'));
-        if (startsWithNoCase(source, QLatin1StringView("file:")))
-            source = source.mid(7);
+        const QString source = pictureSource(attributes);
         // Pictures on the web stay where they are.
         const bool onTheWeb = startsWithNoCase(source, QLatin1StringView("http:")) ||
                               startsWithNoCase(source, QLatin1StringView("https:"));
         if (!onTheWeb) {
             if (context.copyPicture(source) != BuildContext::CopyOutcome::Copied)
                 context.messages().inform(missingImageWarning(source, title), ProgramTitle, MessageIcon::Warning);
-            attributes =
-                SetKeyValue(attributes, QStringLiteral("src"), QStringLiteral("../images/") + FileNameOf(source));
+            attributes = SetKeyValue(attributes, QStringLiteral("src"), imagesAddress(FileNameOf(source)));
         }
         output += remaining + StyleToSizeAttributes(QStringLiteral("<img ") + attributes + QStringLiteral(">"));
         remaining = after;

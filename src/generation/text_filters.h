@@ -29,8 +29,13 @@ QString Unwrap_First_Paragraph(const QString& text);
 // end of the sentence, or cut after 400 with " ..."; pictures left out, a table ends it.
 QString Auto_Intro_Text(const QString& body);
 
+// The picture an IMG tag's attributes name in src: without its quotes, its character entities
+// decoded, a file address turned into its local path; a web address as written.
+QString pictureSource(const QString& attributes);
+
 // Points every local picture of a page text into the generated site's images folder and
 // copies it there; a missing or uncopyable picture is reported with the page's title.
+
 QString Fix_Image_Paths(BuildContext& context, const QString& text, const QString& title);
 
 // The warning shown for a page picture that cannot be put on the site.

@@ -63,7 +63,8 @@ ProgramContext::ProgramContext(QString programFolder, QString homeFolder) : m_pr
 {
     while (m_programFolder.size() > 1 && m_programFolder.endsWith(QLatin1Char('/')))
         m_programFolder.chop(1);
-    m_userProgramFolder = isInstalledProgramFolder(m_programFolder) ? userDataFolder(homeFolder) : m_programFolder;
+    m_userDataFolder = withSlash(userDataFolderOf(homeFolder));
+    m_userProgramFolder = isInstalledProgramFolder(m_programFolder) ? userDataFolderOf(homeFolder) : m_programFolder;
     // The per-user ZBR.CFN of an installed program exists before anything reads it; when it
     // cannot be made, reading it fails with its reason and the shipped one stays untouched.
     if (auto own = OwnCopyOf(*this, ConfigFileName); !own)
@@ -98,7 +99,7 @@ QString thisProgramFolder()
     return programFilesFolder(QCoreApplication::applicationDirPath());
 }
 
-QString userDataFolder(const QString& homeFolder)
+QString userDataFolderOf(const QString& homeFolder)
 {
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     const bool realHome = QDir(homeFolder).canonicalPath() == QDir::home().canonicalPath();

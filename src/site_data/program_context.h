@@ -40,12 +40,16 @@ public:
     void resetTempFolder() { m_tempFolder.clear(); }
     QString LocalImagesFolder() const { return m_baseFolder + QStringLiteral("LocalImages/"); }
     QString webSitesFolder() const { return m_baseFolder + QStringLiteral("WebSites/"); }
+    // The user's own folder for what the program would write beside itself when it cannot
+    // (~/.local/share/Zembra/); ends in '/'.
+    const QString& userDataFolder() const { return m_userDataFolder; }
 
 private:
     QString m_programFolder;
     QString m_userProgramFolder;
     QString m_baseFolder;
     QString m_tempFolder;
+    QString m_userDataFolder;
 };
 
 // What the main window must do once the program has started.
@@ -74,7 +78,7 @@ QString thisProgramFolder();
 
 // The per-user folder of a program whose folder is read-only: $XDG_DATA_HOME/Zembra for the
 // real home when that is set, else homeFolder/.local/share/Zembra.
-QString userDataFolder(const QString& homeFolder);
+QString userDataFolderOf(const QString& homeFolder);
 
 // The path of a program file the program changes (ZBR.CFN, the tutorial site): beside the
 // program, or, when the program is installed, a per-user copy of the shipped file, made on

@@ -40,12 +40,6 @@ public:
     virtual Answer ask(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon) = 0;
 };
 
-// The message of a command whose window is not part of the program yet.
-inline QString notAvailableText(const QString& feature)
-{
-    return feature + QStringLiteral(" is not available yet.");
-}
-
 // One message or question as it was put to the user.
 struct ShownMessage
 {

@@ -112,7 +112,8 @@ private Q_SLOTS:
             return lines;
         };
         QCOMPARE(describe(gathered.of("WALKS")).size(), 2);
-        QVERIFY(describe(gathered.of("Walks")).join(' ').contains("file:///x/p.gif"));
+        // The body's first picture, as the file it names.
+        QVERIFY(describe(gathered.of("Walks")).join(' ').contains("|/x/p.gif"));
         for (const QVariant& topic : {QVariant("Walks"), QVariant("Runs"), QVariant("None")})
             QCOMPARE(describe(gathered.of(topic)), describe(read->of(topic)));
         QCOMPARE(describe(gathered.of("Runs", QVariant())), describe(read->of("Runs", QVariant())));

@@ -127,6 +127,38 @@ private Q_SLOTS:
         QVERIFY(fixture.messages.shown().isEmpty());
     }
 
+    // A picture's name with blanks, quotes or letters outside ASCII: read from an attribute
+    // that holds entities, or from a percent-encoded file address, copied under its own name,
+    // and linked by a percent-encoded address.
+    void fixImagePathsTakesAwkwardNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("quotes as entities") << "Ann's \"best\" day.gif"
+                                            << "src=\"%1Ann's &quot;best&quot; day.gif\""
+                                            << "../images/Ann%27s%20%22best%22%20day.gif";
+        QTest::newRow("ampersand as entity") << "R&B.gif"
+                                             << "src=\"%1R&amp;B.gif\""
+                                             << "../images/R%26B.gif";
+        QTest::newRow("file address") << "Café Zürich.gif"
+                                      << "src=\"file://%1Caf%C3%A9%20Z%C3%BCrich.gif\""
+                                      << "../images/Caf%C3%A9%20Z%C3%BCrich.gif";
+    }
+    void fixImagePathsTakesAwkwardNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, attribute);
+        QFETCH(QString, address);
+        GenerationFixture fixture;
+        const QString source = fixture.picture(name, "picture");
+        const QString folder = source.left(source.size() - name.size());
+        QCOMPARE(Fix_Image_Paths(*fixture.context, "<IMG ALIGN=LEFT " + attribute.arg(folder) + ">", "Home"),
+                 " <img ALIGN=LEFT src=" + address + ">");
+        QVERIFY2(fixture.messages.shown().isEmpty(), qPrintable(fixture.messages.shown().value(0).text));
+        QCOMPARE(readBytes(fixture.imagesFolder() + name), QByteArray("picture"));
+    }
+
     void fixImagePathsKeepsWebPicturesAndSizes()
     {
         GenerationFixture fixture;

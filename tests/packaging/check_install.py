@@ -51,7 +51,7 @@ def main():
         run(["cmake", "--install", build_dir, "--prefix", "/usr"], env={**os.environ, "DESTDIR": root})
         usr = os.path.join(root, "usr")
         share = os.path.join(usr, "share", "zembra")
-        expected = ["bin/zembra-cli", "share/zembra/Blnk_Ste.zbs", "share/zembra/Demo.zbs",
+        expected = ["bin/zembra-cli", "share/zembra/Blnk_Ste.zbs", "share/zembra/Demo.zbs", "share/zembra/ZBR_Help.zbs",
                     "share/zembra/ZBR.CFN", "share/zembra/std_bnnr.gif", "share/zembra/zbr_logo.gif"]
         if gui:
             expected += ["bin/zembra", f"share/applications/{APP_ID}.desktop",
