@@ -96,8 +96,10 @@ QString changedFolder(const QString& current, const QString& target)
     return parts.isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + parts.join(QLatin1Char('/')) + QLatin1Char('/');
 }
 
-// A put line's argument: "LOCAL REMOTE" or "LOCAL". A local path may hold blanks: the whole
-// argument names the local file when it exists, else the last word is the remote name.
+// A put line's argument: "LOCAL REMOTE" or "LOCAL". Both names may hold blanks ("put
+// /site/images/My Photo.jpg My Photo.jpg"): the whole argument names the local file when it
+// exists, else the split nearest the end whose first part is an existing file, else the last
+// word is the remote name.
 struct PutFiles
 {
     QString local; // absolute; empty when the argument names none
@@ -109,10 +111,15 @@ PutFiles putFilesOf(const QString& localFolder, const QString& argument)
     QString local = argument.trimmed();
     QString remote;
     if (!QFileInfo(QDir(localFolder), local).isFile()) {
-        const qsizetype blank = local.lastIndexOf(QLatin1Char(' '));
-        if (blank > 0) {
-            remote = local.mid(blank + 1);
-            local = local.left(blank).trimmed();
+        qsizetype blank = local.lastIndexOf(QLatin1Char(' '));
+        qsizetype split = blank;
+        while (blank > 0 && !QFileInfo(QDir(localFolder), local.left(blank).trimmed()).isFile())
+            blank = local.lastIndexOf(QLatin1Char(' '), blank - 1);
+        if (blank > 0)
+            split = blank;
+        if (split > 0) {
+            remote = local.mid(split + 1).trimmed();
+            local = local.left(split).trimmed();
         }
     }
     if (remote.isEmpty())

@@ -39,8 +39,10 @@ QString FolderPutLines(const QString& folder)
         local.chop(1);
     QString block;
     const QDir dir(local);
+    // The remote name is the local one exactly: the pages refer to their pictures by it, and
+    // web servers tell "Photo.JPG" from "photo.jpg".
     for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-        block += CrLf + QStringLiteral("put ") + local + QLatin1Char('/') + name + QLatin1Char(' ') + name.toLower();
+        block += CrLf + QStringLiteral("put ") + local + QLatin1Char('/') + name + QLatin1Char(' ') + name;
     return block;
 }
 

@@ -8,8 +8,8 @@
 namespace zembra {
 
 // The upload block of one local folder (given without a trailing "/"): for every ordinary
-// file directly in it, in name order (letter case aside), CR LF and "put FOLDER/NAME name" with the remote name in
-// lower case. A folder without files gives "".
+// file directly in it, in name order (letter case aside), CR LF and "put FOLDER/NAME NAME", the
+// remote name exactly the local one. A folder without files gives "".
 QString FolderPutLines(const QString& folder);
 
 // Writes lines, each ended by CR LF, readable and writable by the owner only (the file holds

@@ -139,7 +139,7 @@ Status PublishScene::writeSmallSite(bool withLargePicture)
     const bool written =
         writeFile(temp() + "articles/art-1.htm", "<HTML>Welcome</HTML>\r\n") &&
         writeFile(temp() + QStringLiteral("articles/art-%1.htm").arg(homePage), "<HTML>Walks</HTML>\r\n") &&
-        writeFile(temp() + "categories/cat-Club.htm", "<HTML>Club</HTML>\r\n") &&
+        writeFile(temp() + "categories/cat-club.htm", "<HTML>Club</HTML>\r\n") &&
         writeFile(temp() + "images/Photo.JPG", picture) && writeFile(temp() + "images/logo.gif", picture + "2") &&
         (!withLargePicture || writeFile(temp() + "images/Large.jpg", large));
     if (!written)

@@ -3,7 +3,10 @@
 #include "publish_fixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 using namespace zembra;
 
@@ -57,6 +60,23 @@ bool startServerFor(test::PublishScene& scene, test::FtpTestServer& server, cons
     return true;
 }
 
+// The relative addresses (SRC=, HREF=, BACKGROUND=) of a generated page, quoted or not.
+QStringList relativeAddresses(const QByteArray& page)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral("(?:SRC|HREF|BACKGROUND)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList addresses;
+    auto matches = attribute.globalMatch(QString::fromLatin1(page));
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        const QString address = match.captured(1) + match.captured(2) + match.captured(3);
+        if (!address.isEmpty() && !address.contains(':') && !address.startsWith('#') && !address.startsWith('/'))
+            addresses << address;
+    }
+    return addresses;
+}
+
 } // namespace
 
 class TestCliPublish : public QObject
@@ -96,7 +116,7 @@ private Q_SLOTS:
             QCOMPARE(uploaded, QStringList());
             return;
         }
-        QVERIFY(uploaded.contains("index.htm") && uploaded.contains("images/photo.jpg"));
+        QVERIFY(uploaded.contains("index.htm") && uploaded.contains("images/Photo.JPG"));
         QVERIFY(!run.out.contains("pw 1"));
         // The password was used, not remembered.
         auto site = Database::open(scene.session->sitePath(), FileKind::SiteFile, Database::Access::ReadOnly);
@@ -121,6 +141,56 @@ private Q_SLOTS:
                  qPrintable(test::filesUnder(home + "/club").join(' ')));
         QCOMPARE(test::fileBytes(home + "/club/" + page), test::fileBytes(scene.temp() + page));
         QVERIFY(test::fileBytes(home + "/club/index.htm").contains(page.toLatin1()));
+    }
+
+    // Pictures with capitals and blanks in their names, as cameras and users name them, arrive
+    // under exactly the names the pages use: on a server that tells letter case apart (this
+    // one does) every picture and link of every page is found.
+    void picturesKeepTheirNamesOnTheServer()
+    {
+        test::PublishScene scene;
+        const QString home = scene.root.filePath("server");
+        test::FtpTestServer server;
+        QVERIFY(startServerFor(scene, server, home));
+        const QString pictures = scene.context->LocalImagesFolder();
+        for (const char* name : {"DSC_0042.JPG", "My Photo.Gif"}) {
+            QFile picture(QDir(pictures).filePath(name));
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            picture.write(QByteArray("GIF89a ") + name);
+        }
+        QVERIFY(scene.session->database().execute("UPDATE Articles SET Image = ?, autointro = 0 WHERE ArtID = ?",
+                                                  {"DSC_0042.JPG", scene.homePage}));
+        QVERIFY(scene.session->database().execute("UPDATE Articles SET Image = ?, autointro = 0 WHERE ArtID <> ?",
+                                                  {"My Photo.Gif", scene.homePage}));
+        QVERIFY(scene.session->pages().refresh());
+        const CliRun run =
+            runPublish(scene, {"--user", "alice", "--password-stdin", "--yes"}, "pw 1\n", cli::programSiteBuilders());
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        const QString site = home + "/club/";
+        const QStringList uploaded = test::filesUnder(site);
+        QVERIFY2(uploaded.contains("images/DSC_0042.JPG") && uploaded.contains("images/My Photo.Gif"),
+                 qPrintable(uploaded.join(' ')));
+        QCOMPARE(test::fileBytes(site + "images/DSC_0042.JPG"), QByteArray("GIF89a DSC_0042.JPG"));
+        // Every address of a page that finds its file in the built site finds it on the server.
+        QStringList pictureAddresses;
+        for (const QString& file : uploaded) {
+            if (!file.endsWith(".htm"))
+                continue;
+            const QString folder = QFileInfo(file).path();
+            for (const QString& address : relativeAddresses(test::fileBytes(site + file))) {
+                const QString target =
+                    QDir::cleanPath(folder + '/' + QUrl::fromPercentEncoding(address.section('#', 0, 0).toUtf8()));
+                if (!QFileInfo(scene.temp() + target).isFile())
+                    continue; // not part of the build (a stock picture this test has not got)
+                QVERIFY2(QFileInfo(site + target).isFile(), qPrintable(file + " -> " + address));
+                if (target.startsWith("images/"))
+                    pictureAddresses << address;
+            }
+        }
+        QVERIFY2(pictureAddresses.contains("../images/DSC_0042.JPG") &&
+                     pictureAddresses.contains("../images/My%20Photo.Gif"),
+                 qPrintable(pictureAddresses.join(' ')));
+        QVERIFY(uploaded.contains("index.htm"));
     }
 };
 

@@ -60,7 +60,7 @@ QMap<QString, QString> expectedUploads(const QString& temp)
     QMap<QString, QString> uploads{{"index.htm", temp + "Index.htm"}};
     for (const QString& file : test::filesUnder(temp)) {
         if (file.contains('/'))
-            uploads.insert(QFileInfo(file).path() + '/' + QFileInfo(file).fileName().toLower(), temp + file);
+            uploads.insert(file, temp + file);
     }
     return uploads;
 }
@@ -96,7 +96,7 @@ private Q_SLOTS:
         const Status published = s.publish();
         QVERIFY2(published, qPrintable(published.error() + '\n' + s.logText()));
         verifyPublishedTree(s);
-        QVERIFY(test::filesUnder(s.site).contains("images/photo.jpg"));
+        QVERIFY(test::filesUnder(s.site).contains("images/Photo.JPG"));
         QCOMPARE(QDir(s.site + "sections").entryList(QDir::Files), QStringList());
         QVERIFY(!s.scene.session->gSiteChanged);
         QCOMPARE(s.scene.session->settings().text("Last_Published"), mediumDate(QDate::currentDate()));
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QTest::newRow("nobody listening") << "unreachable"
                                           << "login: ";
         QTest::newRow("connection dropped mid-upload") << "dropped"
-                                                       << "put large.jpg: ";
+                                                       << "put Large.jpg: ";
         QTest::newRow("server never answers") << "silent"
                                               << "login: the server did not answer in time";
     }
@@ -156,7 +156,7 @@ private Q_SLOTS:
             options << "--silent";
         QVERIFY(s.start(options));
         const QByteArray old("an older picture, still live");
-        s.placeLiveFile("images/large.jpg", old);
+        s.placeLiveFile("images/Large.jpg", old);
         QString host = s.server.host();
         if (failure == "unreachable")
             s.server.stop(); // its port is now closed
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(!published);
         QVERIFY2(published.error().contains(reason), qPrintable(published.error() + '\n' + s.logText()));
         // The live file is whole; no half upload is left under the live name.
-        QCOMPARE(test::fileBytes(s.site + "images/large.jpg"), old);
+        QCOMPARE(test::fileBytes(s.site + "images/Large.jpg"), old);
         QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
         QVERIFY(!s.logText().contains("Your web site has been published"));
     }
@@ -305,7 +305,7 @@ private Q_SLOTS:
         ServerScene s;
         QVERIFY(s.start({"--throttle", "65536"}));
         const QByteArray old("an older picture, still live");
-        s.placeLiveFile("images/large.jpg", old);
+        s.placeLiveFile("images/Large.jpg", old);
         s.useServer(s.server.host());
         PublishEnvironment environment = s.scene.environment();
         environment.rebuildSite = [&s] {
@@ -314,7 +314,7 @@ private Q_SLOTS:
         bool stop = false;
         QElapsedTimer sinceStop;
         environment.runnerOptions.uploadProgress = [&](const FtpUploadProgress& progress) {
-            if (!stop && progress.file.endsWith("/large.jpg") && progress.bytesDone > 0) {
+            if (!stop && progress.file.endsWith("/Large.jpg") && progress.bytesDone > 0) {
                 stop = true;
                 sinceStop.start();
             }
@@ -326,12 +326,12 @@ private Q_SLOTS:
         QVERIFY(stop);
         QVERIFY(!published);
         QVERIFY2(isStopped(published.error()), qPrintable(published.error() + '\n' + s.logText()));
-        // index.htm, two article pages and the Topic page went before large.jpg.
+        // index.htm, two article pages and the Topic page went before Large.jpg.
         QCOMPARE(published.error(),
                  QString("stopped: 4 of %1 files were uploaded").arg(expectedUploads(s.scene.temp()).size()));
         QVERIFY2(sinceStop.elapsed() < 5000, qPrintable(QString::number(sinceStop.elapsed())));
-        QCOMPARE(test::fileBytes(s.site + "images/large.jpg"), old);
-        QCOMPARE(test::filesUnder(s.site + "images"), QStringList{"large.jpg"});
+        QCOMPARE(test::fileBytes(s.site + "images/Large.jpg"), old);
+        QCOMPARE(test::filesUnder(s.site + "images"), QStringList{"Large.jpg"});
         QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
     }
 
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QStringList log;
         connect(&upload, &BackgroundUpload::changed, this, [&] {
             log += upload.takeLog();
-            if (stopped && upload.progress().file.endsWith("/large.jpg"))
+            if (stopped && upload.progress().file.endsWith("/Large.jpg"))
                 upload.stop();
         });
         upload.start();
@@ -388,7 +388,7 @@ private Q_SLOTS:
         QCOMPARE(bool(finishPublish(upload.result(), environment)), !stopped);
         if (stopped) {
             QVERIFY(isStopped(upload.result().error()));
-            QVERIFY(!test::filesUnder(s.site).contains("images/large.jpg"));
+            QVERIFY(!test::filesUnder(s.site).contains("images/Large.jpg"));
             QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
         } else {
             QVERIFY2(upload.result(), qPrintable(upload.result().error()));

@@ -41,9 +41,9 @@ private Q_SLOTS:
             QFile file(folder + '/' + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        // The local path stays exact; the remote name is the file name in lower case.
+        // The remote name is the file name exactly as the pages refer to it, capitals and all.
         QCOMPARE(FolderPutLines(folder),
-                 "\r\nput " + folder + "/b.gif b.gif\r\nput " + folder + "/Photo.JPG photo.jpg");
+                 "\r\nput " + folder + "/b.gif b.gif\r\nput " + folder + "/Photo.JPG Photo.JPG");
         QCOMPARE(FolderPutLines(folder + '/'), FolderPutLines(folder)); // never "//"
         QCOMPARE(FolderPutLines(dir.filePath("missing")), QString());
         QDir().mkpath(dir.filePath("empty"));
@@ -89,9 +89,9 @@ private Q_SLOTS:
             "alice\r\nse cret\r\nbinary\r\nlcd " + base + "\r\n" + folderLines + "put " + temp +
             "Index.htm index.htm\r\n" + "mkdir  articles\r\ncd  articles\r\n" + articlesBlock(temp, scene.homePage) +
             "\r\ncd ..\r\n" + "mkdir  categories\r\ncd  categories\r\n" + "\r\nput " + temp +
-            "categories/cat-Club.htm cat-club.htm\r\ncd ..\r\n" + "mkdir  sections\r\ncd  sections\r\n\r\ncd ..\r\n" +
+            "categories/cat-club.htm cat-club.htm\r\ncd ..\r\n" + "mkdir  sections\r\ncd  sections\r\n\r\ncd ..\r\n" +
             "mkdir  images\r\ncd  images\r\n" + "\r\nput " + temp + "images/logo.gif logo.gif\r\nput " + temp +
-            "images/Photo.JPG photo.jpg\r\n" + "quit\r\n\r\n\r\n";
+            "images/Photo.JPG Photo.JPG\r\n" + "quit\r\n\r\n\r\n";
         QCOMPARE(text(files->scriptPath), expected);
         // Index.htm is written afresh for the home page's relative address.
         QVERIFY(text(temp + "Index.htm").contains(QString("URL=articles/art-%1.htm\"").arg(scene.homePage)));

@@ -163,7 +163,7 @@ QMap<QString, QString> expectedUploads(const QString& temp)
     QMap<QString, QString> uploads{{"index.htm", temp + "Index.htm"}};
     for (const QString& file : test::filesUnder(temp)) {
         if (file.contains('/'))
-            uploads.insert(QFileInfo(file).path() + '/' + QFileInfo(file).fileName().toLower(), temp + file);
+            uploads.insert(file, temp + file);
     }
     return uploads;
 }
