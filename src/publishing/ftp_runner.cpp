@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <sys/select.h>
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,11 @@ void initialiseCurl()
 struct CurlHandleDeleter
 {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+struct CurlMultiDeleter
+{
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 
 struct SlistDeleter
@@ -151,6 +157,7 @@ public:
     {
         splitHost(host, m_host, m_port);
         initialiseCurl();
+        m_multi.reset(curl_multi_init());
         m_curl.reset(curl_easy_init());
     }
 
@@ -198,11 +205,16 @@ private:
                      const QStringList& after,
                      QFile* upload = nullptr,
                      const QString& fileName = QString());
+    // Runs the request set up on the handle to its end, as curl_easy_perform does, but without
+    // its pauses; gives the request's result.
+    CURLcode transfer();
     Failure failureOf(const QString& command, CURLcode code) const;
     void removeQuietly(const QString& remotePath);
 
     FtpRunnerOptions m_options;
     ProgressCallback m_progress;
+    // The connection lives in the multi handle's cache from one request to the next.
+    std::unique_ptr<CURLM, CurlMultiDeleter> m_multi;
     std::unique_ptr<CURL, CurlHandleDeleter> m_curl;
     QString m_host;
     int m_port = 0;
@@ -294,10 +306,60 @@ CURLcode FtpConversation::perform(
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, upload ? readFromFile : nullptr);
     curl_easy_setopt(curl, CURLOPT_READDATA, upload);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload ? upload->size() : -1));
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = transfer();
     curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
     return code;
+}
+
+// curl_easy_perform waits on its own sockets for up to a second at a time. After a step that
+// leaves the request with nothing to wait on it sleeps that whole second: libcurl 7.88 does so
+// whenever the server's answer to EPSV arrives in the same step that sent EPSV, which is the
+// usual case for every file after the first of a folder (no CWD goes before it). That cost a
+// second for most files. Here the request runs on a multi handle: a step that leaves nothing
+// to wait on is followed at once by the next, and only then by a wait of a millisecond.
+CURLcode FtpConversation::transfer()
+{
+    CURLM* multi = m_multi.get();
+    CURL* curl = m_curl.get();
+    if (!multi || curl_multi_add_handle(multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    int idleSteps = 0;
+    while (running > 0) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0)
+            break;
+        fd_set readable{};
+        fd_set writable{};
+        fd_set failed{};
+        int highest = -1;
+        curl_multi_fdset(multi, &readable, &writable, &failed, &highest);
+        int waitMs = 1;
+        if (highest >= 0) {
+            idleSteps = 0;
+            long timeout = -1;
+            curl_multi_timeout(multi, &timeout);
+            waitMs = timeout < 0 || timeout > 1000 ? 1000 : static_cast<int>(timeout);
+        } else if (idleSteps++ == 0) {
+            continue;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, waitMs, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    return result;
 }
 
 Failure FtpConversation::failureOf(const QString& command, CURLcode code) const
