@@ -1,3 +1,4 @@
+#include "common/url_recorder.h"
 #include "gui_support/control_settings.h"
 #include "gui_support/file_dialogs.h"
 #include "gui_support/flash_control.h"
@@ -25,16 +26,6 @@ using namespace zembra;
 Q_DECLARE_METATYPE(zembra::MessageButtons)
 Q_DECLARE_METATYPE(zembra::MessageIcon)
 Q_DECLARE_METATYPE(zembra::Answer)
-
-// Receives the addresses the desktop is asked to open, in place of the real desktop.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
 
 // Counts how often a widget was hidden and shown.
 class VisibilityCounter : public QObject
@@ -244,7 +235,7 @@ private Q_SLOTS:
     void openDocumentReportsAMissingFile()
     {
         QFETCH(QString, name);
-        UrlRecorder recorder;
+        test::UrlRecorder recorder;
         QDesktopServices::setUrlHandler("file", &recorder, "open");
         ScriptedMessages messages;
         QVERIFY(!OpenDocument(name, messages));
@@ -263,7 +254,7 @@ private Q_SLOTS:
         QFile file(page);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        UrlRecorder recorder;
+        test::UrlRecorder recorder;
         QDesktopServices::setUrlHandler("file", &recorder, "open");
         QDesktopServices::setUrlHandler("https", &recorder, "open");
         ScriptedMessages messages;

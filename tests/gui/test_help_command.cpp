@@ -1,4 +1,5 @@
 #include "app/zembra_application.h"
+#include "common/url_recorder.h"
 #include "editor/help_files.h"
 #include "editor/main_window.h"
 #include "gui_fixture.h"
@@ -11,16 +12,6 @@
 #include <QTimer>
 
 using namespace zembra;
-
-// Receives the addresses the desktop is asked to open, in place of the real desktop.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestHelpCommand : public QObject
 {
@@ -105,7 +96,7 @@ private Q_SLOTS:
 private:
     std::optional<test::ProgramFolders> m_folders;
     std::optional<MessageBoxScript> m_boxes;
-    UrlRecorder m_desktop;
+    test::UrlRecorder m_desktop;
 };
 
 QTEST_MAIN(TestHelpCommand)

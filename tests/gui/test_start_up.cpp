@@ -1,5 +1,6 @@
 #include "app/instance_handover.h"
 #include "app/zembra_application.h"
+#include "common/url_recorder.h"
 #include "editor/page_editor_window.h"
 #include "editor/rich_text_widget.h"
 #include "editor/splash_window.h"
@@ -22,16 +23,6 @@
 #include <QWebEngineView>
 
 using namespace zembra;
-
-// Receives the addresses the desktop is asked to open, in place of the real desktop.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestStartUp : public QObject
 {
@@ -391,7 +382,7 @@ private:
     std::optional<test::ProgramFolders> m_folders;
     std::optional<MessageBoxScript> m_boxes;
     std::optional<test::RecordedEndings> m_endings;
-    UrlRecorder m_desktop;
+    test::UrlRecorder m_desktop;
 };
 
 QTEST_MAIN(TestStartUp)

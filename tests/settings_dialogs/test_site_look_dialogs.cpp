@@ -1,6 +1,7 @@
 #include "../gui/gui_fixture.h"
 #include "app/zembra_application.h"
 #include "common/cli_process.h"
+#include "common/url_recorder.h"
 #include "editor/page_editor_window.h"
 #include "editor/rich_text_widget.h"
 #include "gui_support/file_dialogs.h"
@@ -34,16 +35,6 @@
 #include <QWebEngineView>
 
 using namespace zembra;
-
-// Receives the addresses the desktop is asked to open, in place of the real desktop.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
 
 namespace {
 
@@ -597,7 +588,7 @@ private:
     RunState m_run;
     std::unique_ptr<SiteSession> m_session;
     std::unique_ptr<ProgramContext> m_context;
-    UrlRecorder m_desktop;
+    test::UrlRecorder m_desktop;
 };
 
 QTEST_MAIN(TestSiteLookDialogs)

@@ -1,3 +1,4 @@
+#include "common/url_recorder.h"
 #include "settings_dialogs/site_properties_dialog.h"
 #include "site_dialog_fixture.h"
 #include "support/settings_strings.h"
@@ -17,16 +18,6 @@
 
 using namespace zembra;
 using namespace zembra::test;
-
-// Receives the addresses the desktop is asked to open, in place of the real desktop.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestSitePropertiesDialog : public QObject
 {
@@ -251,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QLineEdit*>("txtBanner")->text(), copy);
         QCOMPARE(dialog->findChild<QLabel*>("imgBannerImage")->pixmap().size(), QSize(40, 20));
 
-        UrlRecorder desktop;
+        test::UrlRecorder desktop;
         QDesktopServices::setUrlHandler("file", &desktop, "open");
         QTest::mouseClick(dialog->findChild<QLabel*>("lblZBGlintSites"), Qt::LeftButton);
         QDesktopServices::unsetUrlHandler("file");
