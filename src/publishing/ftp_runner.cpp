@@ -1,5 +1,6 @@
 #include "publishing/ftp_runner.h"
 
+#include "support/file_copy.h"
 #include "support/paths.h"
 #include "support/trace.h"
 
@@ -532,6 +533,32 @@ Status FtpConversation::put(const QString& argument)
     return {};
 }
 
+bool sameFile(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+Status runBatchSteps(const QString& batchPath, const FtpRunnerOptions& options, const ProgressCallback& progress)
+{
+    auto steps = readFtpBatch(batchPath);
+    if (!steps)
+        return steps.failure();
+    bool ranScript = false;
+    for (const FtpBatchStep& step : *steps) {
+        if (step.kind == FtpBatchStep::Kind::Echo) {
+            if (progress)
+                progress(step.text, -1);
+            continue;
+        }
+        ranScript = true;
+        if (auto ran = runFtpScript(step.scriptPath, step.host, options, progress); !ran)
+            return ran;
+    }
+    if (!ranScript)
+        return Failure{QStringLiteral("%1 runs no FTP script").arg(batchPath)};
+    return {};
+}
+
 Result<QStringList> readLines(const QString& path)
 {
     QFile file(path);
@@ -622,7 +649,8 @@ Status runFtpScript(const QString& scriptPath,
     ftp.setTotals(static_cast<int>(putTotal), bytesTotal);
     if (ftp.stopRequested())
         return ftp.stoppedFailure();
-    if (auto loggedIn = ftp.login(lines->at(0), lines->at(1)); !loggedIn)
+    const bool passwordInMemory = !options.passwordScript.isEmpty() && sameFile(options.passwordScript, scriptPath);
+    if (auto loggedIn = ftp.login(lines->at(0), passwordInMemory ? options.password : lines->at(1)); !loggedIn)
         return loggedIn;
     for (qsizetype index = 2; index < lines->size(); ++index) {
         const QString line = lines->at(index).trimmed();
@@ -663,23 +691,39 @@ Status runFtpScript(const QString& scriptPath,
 
 Status runFtpBatch(const QString& batchPath, const FtpRunnerOptions& options, const ProgressCallback& progress)
 {
-    auto steps = readFtpBatch(batchPath);
-    if (!steps)
-        return steps.failure();
-    bool ranScript = false;
-    for (const FtpBatchStep& step : *steps) {
-        if (step.kind == FtpBatchStep::Kind::Echo) {
-            if (progress)
-                progress(step.text, -1);
-            continue;
-        }
-        ranScript = true;
-        if (auto ran = runFtpScript(step.scriptPath, step.host, options, progress); !ran)
-            return ran;
+    const Status ran = runBatchSteps(batchPath, options, progress);
+    // However the run ended, the password does not stay behind on disk.
+    if (!options.passwordScript.isEmpty()) {
+        if (auto masked = maskScriptPassword(options.passwordScript); !masked && progress)
+            progress(QStringLiteral("The password could not be removed from %1: %2")
+                         .arg(options.passwordScript, masked.error()),
+                     -1);
     }
-    if (!ranScript)
-        return Failure{QStringLiteral("%1 runs no FTP script").arg(batchPath)};
-    return {};
+    return ran;
+}
+
+Status maskScriptPassword(const QString& scriptPath)
+{
+    QFile file(scriptPath);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{file.errorString()};
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype first = bytes.indexOf('\n');
+    if (first < 0)
+        return {};
+    qsizetype end = bytes.indexOf('\n', first + 1);
+    if (end < 0)
+        end = bytes.size();
+    if (end > first + 1 && bytes.at(end - 1) == '\r')
+        --end;
+    const QByteArray masked = MaskedPassword.toUtf8();
+    if (bytes.mid(first + 1, end - first - 1) == masked)
+        return {};
+    bytes.replace(first + 1, end - first - 1, masked);
+    return writeFileReplacing(scriptPath, bytes, FileAccess::OwnerOnly);
 }
 
 } // namespace zembra

@@ -56,7 +56,19 @@ struct FtpRunnerOptions
     std::function<bool()> stopRequested;
     // Told, on the running thread, when a file starts and while its bytes go out.
     std::function<void(const FtpUploadProgress&)> uploadProgress;
+    // This publish's password, held in memory: the script at passwordScript logs in with it
+    // instead of its own second line, and runFtpBatch overwrites that line with MaskedPassword
+    // once the run ends, done, failed or stopped.
+    QString passwordScript;
+    QString password;
 };
+
+// What stands in a script's password line that holds no password.
+inline const QString MaskedPassword = QStringLiteral("********");
+
+// Overwrites the second line of an FTP script (its password) with MaskedPassword, keeping
+// every other byte; the file stays readable by its owner only.
+Status maskScriptPassword(const QString& scriptPath);
 
 // A line of a publish batch file that the runner acts on.
 struct FtpBatchStep

@@ -84,7 +84,13 @@ WriteFtpScripts(const QString& user, const QString& password, const PublishEnvir
     if (auto written = writePrivateScript(files.batchPath, batch); !written)
         return written.failure();
 
-    QStringList script{user, password, QStringLiteral("binary"), QStringLiteral("lcd ") + baseFolder};
+    // The password goes into the script only when the site keeps it anyway; otherwise the
+    // runner takes it from memory and the line holds MaskedPassword. Either way the runner
+    // masks the line once the run ends.
+    const bool remembered = settings.yes(QStringLiteral("Save_Password")) && !password.isEmpty() &&
+                            settings.text(QStringLiteral("Ftp_Password")) == password;
+    QStringList script{
+        user, remembered ? password : MaskedPassword, QStringLiteral("binary"), QStringLiteral("lcd ") + baseFolder};
     if (const QString words = remoteFolderWords(settings.text(QStringLiteral("Ftp_Dir"))); !words.isEmpty())
         script << QStringLiteral("mkdir ") + words << QStringLiteral("cd ") + words;
     auto home = environment.session.HomepageAddress(false, tempFolder);

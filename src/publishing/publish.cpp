@@ -60,6 +60,8 @@ Result<PublishRun> writePublishRun(const QString& user, const QString& password,
         return files.failure();
     PublishRun run{files->batchPath, environment.runnerOptions};
     run.options.security = getFtpSecurity(environment.session);
+    run.options.passwordScript = files->scriptPath;
+    run.options.password = password;
     return run;
 }
 

@@ -52,6 +52,11 @@ struct ServerScene
         file.write(bytes);
     }
     QString logText() const { return scene.log.join('\n'); }
+    // The publish script as the run left it.
+    QString script() const
+    {
+        return QString::fromUtf8(test::fileBytes(scene.context->BaseFolder() + "Zembra_ftp.txt"));
+    }
 };
 
 // Every local file of the generated site, by the name it must have on the server.
@@ -105,6 +110,9 @@ private Q_SLOTS:
         QVERIFY(s.logText().contains("< 230 "));
         QVERIFY(s.logText().contains("Your web site has been published to " + s.server.host()));
         QVERIFY(!s.logText().contains(Password));
+        // The password stays in memory: the script shows what was run, without it.
+        QVERIFY(s.script().startsWith("alice\r\n********\r\nbinary\r\nlcd "));
+        QVERIFY(!s.script().contains(Password));
         const QList<ShownMessage>& shown = s.scene.messages.shown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().title, "Are you online?");
@@ -174,6 +182,38 @@ private Q_SLOTS:
         QCOMPARE(test::fileBytes(s.site + "images/Large.jpg"), old);
         QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
         QVERIFY(!s.logText().contains("Your web site has been published"));
+        QVERIFY(s.script().startsWith("alice\r\n********\r\n"));
+    }
+
+    // A password the site remembers is in the script while the run needs it, and no longer
+    // once the run has ended, whether it was done or stopped.
+    void rememberedPasswordIsMaskedAfterTheRun_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("done") << false;
+        QTest::newRow("stopped") << true;
+    }
+
+    void rememberedPasswordIsMaskedAfterTheRun()
+    {
+        QFETCH(bool, stopped);
+        ServerScene s;
+        QVERIFY(s.start());
+        s.useServer(s.server.host());
+        s.scene.setSettings({{"Save_Password", -1}, {"Ftp_Password", Password}});
+        PublishEnvironment environment = s.scene.environment();
+        QString scriptDuringTheRun;
+        environment.runnerOptions.uploadProgress = [&](const FtpUploadProgress&) {
+            if (scriptDuringTheRun.isEmpty())
+                scriptDuringTheRun = s.script();
+        };
+        environment.runnerOptions.stopRequested = [&] {
+            return stopped && !scriptDuringTheRun.isEmpty();
+        };
+        const Status published = s.publishWith(environment);
+        QCOMPARE(bool(published), !stopped);
+        QVERIFY(scriptDuringTheRun.startsWith("alice\r\n" + Password + "\r\n"));
+        QCOMPARE(s.script(), QString(scriptDuringTheRun).replace("\r\n" + Password + "\r\n", "\r\n********\r\n"));
     }
 
     void secureConnections_data()
@@ -333,6 +373,7 @@ private Q_SLOTS:
         QCOMPARE(test::fileBytes(s.site + "images/Large.jpg"), old);
         QCOMPARE(test::filesUnder(s.site + "images"), QStringList{"Large.jpg"});
         QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
+        QVERIFY(!s.script().contains(Password));
     }
 
     // A stop asked for before the upload begins sends nothing at all.

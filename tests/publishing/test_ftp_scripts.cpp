@@ -1,6 +1,7 @@
 #include "common/site_fixture.h"
 #include "publish_fixture.h"
 #include "publishing/directory_submission.h"
+#include "publishing/ftp_runner.h"
 #include "publishing/ftp_script.h"
 #include "support/dates.h"
 
@@ -86,7 +87,7 @@ private Q_SLOTS:
                      "pause\r\n"
                      "exit\r\n");
         const QString expected =
-            "alice\r\nse cret\r\nbinary\r\nlcd " + base + "\r\n" + folderLines + "put " + temp +
+            "alice\r\n********\r\nbinary\r\nlcd " + base + "\r\n" + folderLines + "put " + temp +
             "Index.htm index.htm\r\n" + "mkdir  articles\r\ncd  articles\r\n" + articlesBlock(temp, scene.homePage) +
             "\r\ncd ..\r\n" + "mkdir  categories\r\ncd  categories\r\n" + "\r\nput " + temp +
             "categories/cat-club.htm cat-club.htm\r\ncd ..\r\n" + "mkdir  sections\r\ncd  sections\r\n\r\ncd ..\r\n" +
@@ -116,7 +117,67 @@ private Q_SLOTS:
         for (const char* name : {"Zembra_ftp.txt", "Zembra_ftp.bat", "Submit_ftp.txt"})
             QCOMPARE(QFile::permissions(base + name),
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-        QVERIFY(text(base + "Zembra_ftp.txt").startsWith("alice\r\nsecret\r\n"));
+        QVERIFY(text(base + "Zembra_ftp.txt").startsWith("alice\r\n********\r\n"));
+    }
+
+    // The script holds the password only when the site keeps that password anyway.
+    void passwordLine_data()
+    {
+        QTest::addColumn<int>("savePassword");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("not remembered") << 0 << ""
+                                        << "********";
+        QTest::newRow("remembered") << -1 << "secret"
+                                    << "secret";
+        QTest::newRow("another one remembered") << -1 << "older"
+                                                << "********";
+    }
+
+    void passwordLine()
+    {
+        QFETCH(int, savePassword);
+        QFETCH(QString, stored);
+        QFETCH(QString, line);
+        test::PublishScene scene;
+        scene.setSettings(
+            {{"Ftp_Destination", "ftp.example.net"}, {"Save_Password", savePassword}, {"Ftp_Password", stored}});
+        QVERIFY(scene.writeSmallSite());
+        auto files = WriteFtpScripts("alice", "secret", scene.environment());
+        QVERIFY2(files, qPrintable(files.error()));
+        QCOMPARE(text(files->scriptPath).split("\r\n").value(1), line);
+    }
+
+    // Masking changes the second line and keeps every other byte.
+    void maskingThePasswordLine_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArray>("masked");
+        QTest::newRow("script") << QByteArray("ann\r\npass word\r\nbinary\r\nquit\r\n\r\n\r\n")
+                                << QByteArray("ann\r\n********\r\nbinary\r\nquit\r\n\r\n\r\n");
+        QTest::newRow("empty password") << QByteArray("ann\r\n\r\nquit\r\n")
+                                        << QByteArray("ann\r\n********\r\nquit\r\n");
+        QTest::newRow("last line, no line end") << QByteArray("ann\r\npw") << QByteArray("ann\r\n********");
+        QTest::newRow("masked already") << QByteArray("ann\r\n********\r\n") << QByteArray("ann\r\n********\r\n");
+        QTest::newRow("one line only") << QByteArray("ann") << QByteArray("ann");
+    }
+
+    void maskingThePasswordLine()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArray, masked);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Zembra_ftp.txt");
+        QVERIFY(writePrivateScript(path, {}));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(script);
+        }
+        QVERIFY(maskScriptPassword(path));
+        QCOMPARE(test::fileBytes(path), masked);
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QVERIFY(maskScriptPassword(dir.filePath("missing.txt"))); // nothing to mask
     }
 
     void submission_data()
