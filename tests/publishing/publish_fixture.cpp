@@ -167,4 +167,14 @@ QStringList filesUnder(const QString& folder)
     return files;
 }
 
+QMap<QString, QString> expectedUploads(const QString& temp)
+{
+    QMap<QString, QString> uploads{{QStringLiteral("index.htm"), temp + QStringLiteral("Index.htm")}};
+    for (const QString& file : filesUnder(temp)) {
+        if (file.contains(QLatin1Char('/')))
+            uploads.insert(file, temp + file);
+    }
+    return uploads;
+}
+
 } // namespace zembra::test

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -67,5 +68,9 @@ struct PublishScene
 
 // Every file under folder, by path relative to it ("articles/art-1.htm"), sorted.
 QStringList filesUnder(const QString& folder);
+
+// What the generated site in temp must be on the server: each local file by the path it must
+// have there (the files in its folders, and Index.htm as index.htm).
+QMap<QString, QString> expectedUploads(const QString& temp);
 
 } // namespace zembra::test

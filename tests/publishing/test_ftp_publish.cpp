@@ -59,20 +59,9 @@ struct ServerScene
     }
 };
 
-// Every local file of the generated site, by the name it must have on the server.
-QMap<QString, QString> expectedUploads(const QString& temp)
-{
-    QMap<QString, QString> uploads{{"index.htm", temp + "Index.htm"}};
-    for (const QString& file : test::filesUnder(temp)) {
-        if (file.contains('/'))
-            uploads.insert(file, temp + file);
-    }
-    return uploads;
-}
-
 void verifyPublishedTree(const ServerScene& s)
 {
-    const QMap<QString, QString> uploads = expectedUploads(s.scene.temp());
+    const QMap<QString, QString> uploads = test::expectedUploads(s.scene.temp());
     QCOMPARE(test::filesUnder(s.site), QStringList(uploads.keys()));
     for (auto it = uploads.cbegin(); it != uploads.cend(); ++it)
         QVERIFY2(test::fileBytes(s.site + it.key()) == test::fileBytes(it.value()), qPrintable(it.key()));
@@ -311,7 +300,7 @@ private Q_SLOTS:
             seen << progress;
         };
         QVERIFY2(s.publishWith(environment), qPrintable(s.logText()));
-        const QMap<QString, QString> uploads = expectedUploads(s.scene.temp());
+        const QMap<QString, QString> uploads = test::expectedUploads(s.scene.temp());
         qint64 bytes = 0;
         for (const QString& local : uploads)
             bytes += QFileInfo(local).size();
@@ -368,7 +357,7 @@ private Q_SLOTS:
         QVERIFY2(isStopped(published.error()), qPrintable(published.error() + '\n' + s.logText()));
         // index.htm, two article pages and the Topic page went before Large.jpg.
         QCOMPARE(published.error(),
-                 QString("stopped: 4 of %1 files were uploaded").arg(expectedUploads(s.scene.temp()).size()));
+                 QString("stopped: 4 of %1 files were uploaded").arg(test::expectedUploads(s.scene.temp()).size()));
         QVERIFY2(sinceStop.elapsed() < 5000, qPrintable(QString::number(sinceStop.elapsed())));
         QCOMPARE(test::fileBytes(s.site + "images/Large.jpg"), old);
         QCOMPARE(test::filesUnder(s.site + "images"), QStringList{"Large.jpg"});
@@ -388,7 +377,7 @@ private Q_SLOTS:
         };
         const Status published = s.publishWith(environment);
         QCOMPARE(published.error(),
-                 QString("stopped: 0 of %1 files were uploaded").arg(expectedUploads(s.scene.temp()).size()));
+                 QString("stopped: 0 of %1 files were uploaded").arg(test::expectedUploads(s.scene.temp()).size()));
         QCOMPARE(test::filesUnder(s.home), QStringList());
         QVERIFY(!s.server.log().contains("logged in"));
     }

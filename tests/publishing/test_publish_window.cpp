@@ -157,17 +157,6 @@ struct WindowScene
     PublishProgressDialog* progress() { return editor.window->findChild<PublishProgressDialog*>(); }
 };
 
-// What the generated site's files must be on the server, by their path there.
-QMap<QString, QString> expectedUploads(const QString& temp)
-{
-    QMap<QString, QString> uploads{{"index.htm", temp + "Index.htm"}};
-    for (const QString& file : test::filesUnder(temp)) {
-        if (file.contains('/'))
-            uploads.insert(file, temp + file);
-    }
-    return uploads;
-}
-
 } // namespace
 
 class TestPublishWindow : public QObject
@@ -430,7 +419,7 @@ private Q_SLOTS:
                                                      "need to be online to do this.\n\nAre you connected to the "
                                                      "internet?"));
         // Every generated file is on the server, whole, under its lower-case name.
-        const QMap<QString, QString> uploads = expectedUploads(s.temp());
+        const QMap<QString, QString> uploads = test::expectedUploads(s.temp());
         QVERIFY(uploads.contains(QString("articles/art-%1.htm").arg(s.homePage)));
         QCOMPARE(test::filesUnder(s.site), QStringList(uploads.keys()));
         for (auto it = uploads.cbegin(); it != uploads.cend(); ++it)
@@ -505,7 +494,7 @@ private Q_SLOTS:
                                 "to bring the whole site up to date."));
         QVERIFY(s.stored("Last_Published").isEmpty());
         const QStringList onServer = test::filesUnder(s.site);
-        const QMap<QString, QString> uploads = expectedUploads(s.temp());
+        const QMap<QString, QString> uploads = test::expectedUploads(s.temp());
         QVERIFY(onServer.size() < uploads.size());
         for (const QString& file : onServer) {
             QVERIFY2(uploads.contains(file), qPrintable(file)); // no temporary upload left
