@@ -83,6 +83,12 @@ QString BuildContext::cachedSettingsFragment(const QString& key, const std::func
     return *m_settingsFragments.insert(key, make());
 }
 
+QString picturePath(const QString& source, const QString& pictureFolder)
+{
+    const bool bareName = !pictureFolder.isEmpty() && !source.isEmpty() && source == FileNameOf(source);
+    return bareName ? QDir(pictureFolder).filePath(source) : source;
+}
+
 BuildContext::CopyOutcome BuildContext::copyPicture(const QString& sourcePath)
 {
     const QString name = FileNameOf(sourcePath);
@@ -91,8 +97,7 @@ BuildContext::CopyOutcome BuildContext::copyPicture(const QString& sourcePath)
     if (const auto known = m_outcomeBySource.constFind(sourcePath); known != m_outcomeBySource.constEnd())
         return *known;
 
-    const bool bareName = !m_pictureFolder.isEmpty() && !sourcePath.isEmpty() && sourcePath == name;
-    const QString path = bareName ? QDir(m_pictureFolder).filePath(name) : sourcePath;
+    const QString path = picturePath(sourcePath, m_pictureFolder);
     const CopyOutcome outcome = name.isEmpty() ? CopyOutcome::Missing : copyIntoImages(path, name);
 
     if (outcome == CopyOutcome::Copied)

@@ -33,6 +33,10 @@ struct ListSource
     QVariant filterValue = {};
 };
 
+// Where a picture that a page or a setting names is read from: a file name alone is a stock
+// picture in pictureFolder (LocalImages), anything else a path as it stands.
+QString picturePath(const QString& source, const QString& pictureFolder);
+
 // What one build of the site shares between the page builders: the open site's live
 // settings, the output folders, where warnings go, the site file the lists are read from,
 // and the pictures already copied, so that each picture is copied once per build however

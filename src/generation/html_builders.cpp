@@ -293,13 +293,16 @@ QString Link_HTML(const BuildContext& context, const QString& fontSettings, cons
            QStringLiteral("</A>");
 }
 
+QString imageFieldPath(const QString& source)
+{
+    return source.left(7).toLower() == QLatin1String("file://") ? source.mid(7) : source;
+}
+
 QString Image_HTML(BuildContext& context, const QString& source, const QString& attributes, const QString& link)
 {
     if (source.isEmpty())
         return QString();
-    QString path = source;
-    if (path.left(7).toLower() == QLatin1String("file://"))
-        path = path.mid(7);
+    const QString path = imageFieldPath(source);
     const QString name = FileNameOf(path);
     QString tag =
         QStringLiteral("<IMG ") + attributes + QStringLiteral(" SRC='") + imagesAddress(name) + QStringLiteral("'>");

@@ -51,6 +51,9 @@ Link_HTML(const BuildContext& context, const QString& fontSettings, const QStrin
 // file name, percent-encoded where a character would break the address.
 QString imagesAddress(const QString& fileName);
 
+// The picture that a page's picture field or the banner names: a "file://" in front is left out.
+QString imageFieldPath(const QString& source);
+
 // IMG element pointing into the site's images folder, linked when an address is given, and
 // followed by CR LF; copies the picture there. A missing or uncopyable picture keeps its tag
 // and is reported once per build.

@@ -3,6 +3,7 @@
 #include "support/file_copy.h"
 #include "support/plain_files.h"
 
+#include <array>
 #include <memory>
 
 #include <QtEndian>
@@ -76,6 +77,23 @@ char windows1252High(char32_t code)
     default:
         return 0;
     }
+}
+
+// The characters of the code page's bytes 0x80-0x9F, found from windows1252High once; a
+// byte the code page leaves undefined stands for the control character of its own number.
+const std::array<char16_t, 32>& windows1252HighCharacters()
+{
+    static const std::array<char16_t, 32> characters = [] {
+        std::array<char16_t, 32> table{};
+        for (char16_t byte = 0; byte < 32; ++byte)
+            table[byte] = char16_t(0x80 + byte);
+        for (char32_t code = 0x100; code <= 0x2122; ++code) {
+            if (const char byte = windows1252High(code); byte != 0)
+                table[uchar(byte) - 0x80] = char16_t(code);
+        }
+        return table;
+    }();
+    return characters;
 }
 
 void appendReference(QByteArray& out, char32_t code)
@@ -183,6 +201,17 @@ QByteArray encodePageText(const QString& text)
     out.reserve(text.size() + 16);
     appendEncoded(out, text);
     return out;
+}
+
+QString decodePageText(const QByteArray& bytes)
+{
+    QString text = QString::fromLatin1(bytes);
+    const auto& high = windows1252HighCharacters();
+    for (QChar& c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = QChar(high[c.unicode() - 0x80]);
+    }
+    return text;
 }
 
 // Enough pages waiting to even out pages of different sizes, few enough to keep memory low.

@@ -13,6 +13,10 @@ namespace zembra {
 // numeric character reference ("&#937;"), so the page shows right without a charset declaration.
 QByteArray encodePageText(const QString& text);
 
+// The text of a generated page's bytes, read back as Windows-1252 (the numeric character
+// references stay as they are).
+QString decodePageText(const QByteArray& bytes);
+
 // Writes the files of a build in a thread of its own, in the order they are handed over,
 // so that the next page is built while the last one is written. A failure is handed back
 // by the next call, and by finish(), which every build ends with.

@@ -184,10 +184,6 @@ QString Auto_Intro_Text(const QString& body)
     return Unwrap_First_Paragraph(output);
 }
 
-namespace {
-
-// The character entities an attribute value may hold for the characters of a file name:
-// &quot; &apos; &amp; &lt; &gt; and numeric ones; anything else stays as written.
 QString decodeAttributeEntities(const QString& value)
 {
     if (!value.contains(QLatin1Char('&')))
@@ -229,8 +225,6 @@ QString decodeAttributeEntities(const QString& value)
     return decoded;
 }
 
-} // namespace
-
 QString pictureSource(const QString& attributes)
 {
     QString source = GetKeyValue(attributes, QStringLiteral("src"), QString());
@@ -245,6 +239,27 @@ QString pictureSource(const QString& attributes)
         source = address.isLocalFile() && address.host().isEmpty() ? address.toLocalFile() : source.mid(7);
     }
     return source;
+}
+
+bool isWebAddress(const QString& source)
+{
+    return startsWithNoCase(source, QLatin1StringView("http:")) ||
+           startsWithNoCase(source, QLatin1StringView("https:"));
+}
+
+QStringList localPictureSources(const QString& text)
+{
+    QStringList sources;
+    QString remaining = text;
+    for (;;) {
+        QString after;
+        const std::optional<QString> found = splitAtTag(QStringLiteral("img"), remaining, after, true);
+        if (!found)
+            return sources;
+        if (const QString source = pictureSource(*found); !isWebAddress(source))
+            sources << source;
+        remaining = after;
+    }
 }
 
 QString missingImageWarning(const QString& source, const QString& title)
@@ -271,9 +286,7 @@ QString Fix_Image_Paths(BuildContext& context, const QString& text, const QStrin
         QString attributes = *found;
         const QString source = pictureSource(attributes);
         // Pictures on the web stay where they are.
-        const bool onTheWeb = startsWithNoCase(source, QLatin1StringView("http:")) ||
-                              startsWithNoCase(source, QLatin1StringView("https:"));
-        if (!onTheWeb) {
+        if (!isWebAddress(source)) {
             if (context.copyPicture(source) != BuildContext::CopyOutcome::Copied)
                 context.messages().inform(missingImageWarning(source, title), ProgramTitle, MessageIcon::Warning);
             attributes = SetKeyValue(attributes, QStringLiteral("src"), imagesAddress(FileNameOf(source)));

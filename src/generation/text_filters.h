@@ -3,6 +3,7 @@
 #include "generation/generation_context.h"
 
 #include <QString>
+#include <QStringList>
 
 // Filters a page's HTML passes through before it goes into a generated page. They work on
 // the HTML as plain text; tag names are matched without regard to case.
@@ -29,9 +30,21 @@ QString Unwrap_First_Paragraph(const QString& text);
 // end of the sentence, or cut after 400 with " ..."; pictures left out, a table ends it.
 QString Auto_Intro_Text(const QString& body);
 
+// An attribute value with the character entities it may hold for the characters of a file
+// name or address decoded: &quot; &apos; &amp; &lt; &gt; and numeric ones; any other stays
+// as written.
+QString decodeAttributeEntities(const QString& value);
+
 // The picture an IMG tag's attributes name in src: without its quotes, its character entities
 // decoded, a file address turned into its local path; a web address as written.
 QString pictureSource(const QString& attributes);
+
+// Whether a picture's source is an address on the web (http: or https:), left as it is.
+bool isWebAddress(const QString& source);
+
+// The sources of the pictures of a page text that the build copies into the site (every IMG
+// but those on the web), as pictureSource gives them.
+QStringList localPictureSources(const QString& text);
 
 // Points every local picture of a page text into the generated site's images folder and
 // copies it there; a missing or uncopyable picture is reported with the page's title.
