@@ -47,8 +47,13 @@ struct Finding
     QString detail; // the line after the place, without its full stop
 };
 
-QString quoted(const QString& text)
+// A title or an address between quotes, on one line whatever it holds.
+QString quoted(QString text)
 {
+    for (QChar& c : text) {
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    }
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
@@ -278,9 +283,13 @@ private:
         for (const Row& row : *rows) {
             const QVariant topic = row.value(QStringLiteral("Category"));
             const QVariant subject = row.value(QStringLiteral("Section"));
-            m_places.insert(names->topicFile(topic), QStringLiteral("Topic page ") + quoted(topic.toString()));
+            m_places.insert(names->topicFile(topic),
+                            topic.toString().isEmpty() ? QStringLiteral("the Topic page of the pages with no Topic")
+                                                       : QStringLiteral("Topic page ") + quoted(topic.toString()));
             m_places.insert(names->subjectFile(topic, subject),
-                            QStringLiteral("Subject page ") + quoted(subject.toString()));
+                            subject.toString().isEmpty()
+                                ? QStringLiteral("the Subject page of the pages with no Subject")
+                                : QStringLiteral("Subject page ") + quoted(subject.toString()));
         }
         return {};
     }
@@ -297,7 +306,7 @@ private:
             }
         }
         for (const QString& path : m_files.pagesIn(ArticlesFolderName)) {
-            if (!files.contains(path))
+            if (!m_places.contains(path))
                 files << path;
         }
         return files;

@@ -293,19 +293,37 @@ private Q_SLOTS:
 
     // A link in a page's intro shows on its Topic and Subject pages too, where it is told
     // with their names; the check changes nothing in the site file.
+    void highlightPagesAreNamed_data()
+    {
+        QTest::addColumn<QVariant>("topic");
+        QTest::addColumn<QVariant>("subject");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("named") << QVariant("Walks") << QVariant("Hills")
+                               << "Page 'Ridge', Topic page 'Walks' and Subject page 'Hills': the link "
+                                  "'../Notes.htm' leads nowhere: the site has no such file.";
+        QTest::newRow("no Topic or Subject")
+            << QVariant() << QVariant()
+            << "Page 'Ridge', the Topic page of the pages with no Topic and the Subject page of the pages with no "
+               "Subject: the link '../Notes.htm' leads nowhere: the site has no such file.";
+    }
+
     void highlightPagesAreNamed()
     {
+        QFETCH(QVariant, topic);
+        QFETCH(QVariant, subject);
+        QFETCH(QString, expected);
         test::BuildFixture site;
         site.setOption("Site_Description", "Walks");
-        const qint64 page = site.addPage({{"Title", "Ridge"}, {"Para", "See <a href='../Notes.htm'>notes</a>"}});
+        const qint64 page = site.addPage({{"Title", "Ridge"},
+                                          {"Category", topic},
+                                          {"Section", subject},
+                                          {"Para", "See <a href='../Notes.htm'>notes</a>"}});
         site.setOption("Homepage_ArtID", page);
         QCOMPARE(site.view().outcome, ViewResult::Outcome::Built);
         const QByteArray before = test::fileBytes(site.session().sitePath());
         const auto problems = checkSite(site.session(), site.context());
         QVERIFY2(problems, qPrintable(problems.error()));
-        QCOMPARE(problemLines(*problems),
-                 QStringList{"Page 'Ridge', Topic page 'Walks' and Subject page 'Hills': the link '../Notes.htm' "
-                             "leads nowhere: the site has no such file."});
+        QCOMPARE(problemLines(*problems), QStringList{expected});
         QCOMPARE(test::fileBytes(site.session().sitePath()), before);
     }
 };
