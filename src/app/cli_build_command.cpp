@@ -75,6 +75,47 @@ private:
 
 } // namespace
 
+int buildThen(const SiteBuildRequest& request, ProgramContext& context, Console console, const AfterBuild& then)
+{
+    RunState runState;
+    BuildMessages messages(console.err, request.upgrade);
+    // Pictures named by file name alone are the stock pictures, kept in LocalImages.
+    Status installed =
+        QDir().mkpath(context.LocalImagesFolder())
+            ? InstallGraphicsFiles(context)
+            : Status(Failure{QStringLiteral("%1 could not be created").arg(context.LocalImagesFolder())});
+    if (!installed)
+        messages.inform(QStringLiteral("The stock pictures were not installed: ") + installed.error(),
+                        ProgramTitle,
+                        MessageIcon::Warning);
+    OpenedSite opened = OpenSite(QFileInfo(request.sitePath).absoluteFilePath(), context, runState, messages);
+    if (!opened.session) {
+        console.err << "The site " << request.sitePath << " was not opened; nothing was built.\n";
+        return 1;
+    }
+    SiteSession& session = *opened.session;
+    BuildHooks hooks;
+    QTextStream& progress = request.progressToOut ? console.out : console.err;
+    hooks.progress = [&](const QString& text, int) {
+        if (!text.isEmpty())
+            progress << text << '\n';
+        progress.flush();
+    };
+    const ViewResult viewed = ViewSite(session, context, messages, hooks);
+    if (viewed.outcome != ViewResult::Outcome::Built)
+        return 1;
+    auto home = session.HomepageAddress(false, context.TempFolder());
+    BuildContext indexContext(session.settings(), context.TempFolder(), messages);
+    auto index = home ? WriteIndexRedirect(indexContext, *home) : Result<QString>(home.failure());
+    if (!index) {
+        console.err << "Index.htm could not be written: " << index.error() << '\n';
+        return 1;
+    }
+    if (index->isEmpty())
+        console.err << "Warning: no page of this site is published, so Index.htm was not written.\n";
+    return then(session);
+}
+
 int buildSite(const QStringList& arguments, Console console)
 {
     const auto parsed = parse(arguments);
@@ -91,43 +132,10 @@ int buildSite(const QStringList& arguments, Console console)
         }
         context.setTempFolder(withSlash(output));
     }
-    RunState runState;
-    BuildMessages messages(console.err, parsed->upgrade);
-    // Pictures named by file name alone are the stock pictures, kept in LocalImages.
-    Status installed =
-        QDir().mkpath(context.LocalImagesFolder())
-            ? InstallGraphicsFiles(context)
-            : Status(Failure{QStringLiteral("%1 could not be created").arg(context.LocalImagesFolder())});
-    if (!installed)
-        messages.inform(QStringLiteral("The stock pictures were not installed: ") + installed.error(),
-                        ProgramTitle,
-                        MessageIcon::Warning);
-    OpenedSite opened = OpenSite(QFileInfo(parsed->sitePath).absoluteFilePath(), context, runState, messages);
-    if (!opened.session) {
-        console.err << "The site " << parsed->sitePath << " was not opened; nothing was built.\n";
-        return 1;
-    }
-    SiteSession& session = *opened.session;
-    BuildHooks hooks;
-    hooks.progress = [&](const QString& text, int) {
-        if (!text.isEmpty())
-            console.out << text << '\n';
-        console.out.flush();
-    };
-    const ViewResult viewed = ViewSite(session, context, messages, hooks);
-    if (viewed.outcome != ViewResult::Outcome::Built)
-        return 1;
-    auto home = session.HomepageAddress(false, context.TempFolder());
-    BuildContext indexContext(session.settings(), context.TempFolder(), messages);
-    auto index = home ? WriteIndexRedirect(indexContext, *home) : Result<QString>(home.failure());
-    if (!index) {
-        console.err << "Index.htm could not be written: " << index.error() << '\n';
-        return 1;
-    }
-    if (index->isEmpty())
-        console.err << "Warning: no page of this site is published, so Index.htm was not written.\n";
-    console.out << "Site written to " << QDir::toNativeSeparators(context.TempFolder()) << '\n';
-    return 0;
+    return buildThen({parsed->sitePath, parsed->upgrade, true}, context, console, [&](SiteSession&) {
+        console.out << "Site written to " << QDir::toNativeSeparators(context.TempFolder()) << '\n';
+        return 0;
+    });
 }
 
 } // namespace zembra::cli

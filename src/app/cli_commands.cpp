@@ -1,6 +1,7 @@
 #include "app/cli_commands.h"
 
 #include "app/cli_build_command.h"
+#include "app/cli_check_command.h"
 #include "app/cli_publish_command.h"
 #include "app/cli_site_commands.h"
 
@@ -29,6 +30,12 @@ const std::map<QString, Command>& commands()
           QStringLiteral("write the whole site and its Index.htm into the working folder (or DIR); --upgrade "
                          "converts an older site file first"),
           buildSite}},
+        {QStringLiteral("check"),
+         {QStringLiteral("check SITE.zbs [--upgrade]"),
+          QStringLiteral("build the site into the working folder and list what would be wrong with it on the web, "
+                         "one line each (links and pictures, unpublished pages, name, description, home page); "
+                         "exit code 0 with no problem, 1 with problems"),
+          checkSiteBeforePublishing}},
         {QStringLiteral("info"),
          {QStringLiteral("info SITE.zbs"),
           QStringLiteral("show a site file's format version, pages, home page, layout and navigation"),
