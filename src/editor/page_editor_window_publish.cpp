@@ -5,6 +5,7 @@
 #include "editor/page_editor_window.h"
 #include "generation/generation_context.h"
 #include "generation/site_build.h"
+#include "generation/site_check.h"
 #include "gui_support/open_document.h"
 #include "publishing/background_upload.h"
 #include "publishing/free_web_space_dialog.h"
@@ -12,6 +13,7 @@
 #include "publishing/publish.h"
 #include "publishing/publish_progress_dialog.h"
 #include "publishing/publish_settings.h"
+#include "publishing/site_check_dialog.h"
 #include "support/program_names.h"
 #include "support/trace.h"
 #include "ui_page_editor_window.h"
@@ -49,6 +51,21 @@ private:
     MessageSink& m_target;
     bool m_shown = false;
 };
+
+// The check before publishing, on the site about to be uploaded: with no problem the publish
+// goes on unasked; otherwise the problems are listed and the user publishes anyway or stops.
+// A check that cannot run is listed the same way.
+bool publishAfterCheck(QWidget* parent, const SiteSession& session, const ProgramContext& context)
+{
+    auto problems = checkSite(session, context);
+    const QStringList lines = problems
+                                  ? problemLines(*problems)
+                                  : QStringList{QStringLiteral("The site could not be checked: ") + problems.error()};
+    if (lines.isEmpty())
+        return true;
+    SiteCheckDialog dialog(lines, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 } // namespace
 
@@ -224,13 +241,15 @@ void PageEditorWindow::publishWithLogin(const LoginEntry& entry)
         uploadSite(user, password);
 }
 
-// "Are you online?", the scripts, then the upload in the background; everything that could
-// change or close the site stands still until it ends.
+// The check before publishing, "Are you online?", the scripts, then the upload in the
+// background; everything that could change or close the site stands still until it ends.
 void PageEditorWindow::uploadSite(const QString& user, const QString& password)
 {
     if (m_session->gOperationRunning)
         return;
     m_ui->tabEditOptions->setCurrentIndex(2);
+    if (!publishAfterCheck(this, *m_session, m_context))
+        return;
     NotingSink messages(m_messages);
     const PublishEnvironment environment = publishEnvironment(messages);
     auto run = writePublishRun(user, password, environment);

@@ -5,10 +5,12 @@
 #include "publishing/free_web_space_dialog.h"
 #include "publishing/login_dialog.h"
 #include "publishing/publish_progress_dialog.h"
+#include "publishing/site_check_dialog.h"
 #include "support/dates.h"
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace zembra;
 
@@ -71,7 +74,9 @@ struct WindowScene
             if (i == 0)
                 homePage = id;
         }
-        QVERIFY(file->execute("UPDATE Options SET Homepage_ArtID = ?", {homePage}));
+        // A description, as a sound site has one: the check before publishing finds nothing.
+        QVERIFY(
+            file->execute("UPDATE Options SET Homepage_ArtID = ?, Site_Description = 'Walks of the club'", {homePage}));
     }
     bool startServer(const QStringList& extra = {})
     {
@@ -503,6 +508,82 @@ private Q_SLOTS:
         // Usable again.
         QVERIFY(!s.editor.window->session().gOperationRunning);
         QVERIFY(s.child<QWidget>("publishTab")->isEnabled());
+        QVERIFY(s.child<QWidget>("btnPublish")->isEnabled());
+    }
+    // The check before publishing runs after the build and before the upload: a sound site
+    // publishes without it showing; a site with a problem lists it, and "Publish anyway" goes
+    // on to the upload while "Cancel" stops before anything is asked or sent.
+    void checkBeforePublishing_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<bool>("published");
+        // The page's intro is made from its body: the link shows on its Topic and Subject pages too.
+        const QStringList broken{"Page 'Walk 0', Topic page 'Club' and Subject page 'News': the link "
+                                 "'../images/Photo.gif' leads nowhere: the site has no such file."};
+        QTest::newRow("sound site") << "<P>Up the hill</P>"
+                                    << "" << QStringList() << true;
+        QTest::newRow("publish anyway") << "<a href='../images/Photo.gif'>photo</a>"
+                                        << "btnPublishAnyway" << broken << true;
+        QTest::newRow("stop") << "<a href='../images/Photo.gif'>photo</a>"
+                              << "btnCancel" << broken << false;
+    }
+
+    void checkBeforePublishing()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, button);
+        QFETCH(QStringList, listed);
+        QFETCH(bool, published);
+        WindowScene s;
+        s.addPages(2);
+        {
+            auto file = Database::open(s.editor.sitePath, FileKind::SiteFile);
+            QVERIFY(file->execute("UPDATE Articles SET Body = ? WHERE ArtID = ?", {body, s.homePage}));
+        }
+        QVERIFY(s.startServer());
+        s.open();
+        s.setUpServer();
+
+        // Answers the check's dialog when it shows (Cancel when no button is expected, so that
+        // an unexpected dialog fails the test instead of waiting for ever).
+        QStringList shown;
+        QString caption;
+        QTimer answer;
+        answer.setInterval(50);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<SiteCheckDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !caption.isEmpty())
+                return;
+            caption = dialog->windowTitle();
+            auto* list = dialog->findChild<QListWidget*>("lstProblems");
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->text();
+            QCOMPARE(dialog->findChild<QPushButton*>("btnPublishAnyway")->text(), "Publish anyway");
+            QCOMPARE(dialog->findChild<QPushButton*>("btnCancel")->text(), "Cancel");
+            dialog->findChild<QPushButton*>(button.isEmpty() ? "btnCancel" : button)->click();
+        });
+        answer.start();
+        s.publish(Password, false);
+
+        const QString onlineQuestion = "Zembra will now publish your web site to the internet,\nyou need to be "
+                                       "online to do this.\n\nAre you connected to the internet?";
+        if (published) {
+            QVERIFY2(s.result().startsWith("Your web site has been published to "), qPrintable(s.result()));
+            QCOMPARE(test::filesUnder(s.site), QStringList(test::expectedUploads(s.temp()).keys()));
+        } else {
+            QTRY_VERIFY(!caption.isEmpty());
+            QTest::qWait(200);
+            QVERIFY(!s.editor.boxes.shownTexts().contains(onlineQuestion));
+            QCOMPARE(test::filesUnder(s.serverHome), QStringList());
+            QVERIFY(s.stored("Last_Published").isEmpty());
+            QVERIFY(!s.progress());
+        }
+        QCOMPARE(caption, listed.isEmpty() ? QString() : QString("Check before publishing"));
+        QCOMPARE(shown, listed);
+        // The window is usable again either way.
+        QVERIFY(!s.editor.window->session().gOperationRunning);
         QVERIFY(s.child<QWidget>("btnPublish")->isEnabled());
     }
 };
