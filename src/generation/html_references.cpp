@@ -2,6 +2,9 @@
 
 #include "generation/text_filters.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -144,8 +147,10 @@ SiteAddress siteAddress(const QString& address, const QString& pageFolder)
     if (const auto match = scheme.match(written); match.hasMatch())
         return addressOfKind(namesLocalFile(match.captured(1)) ? SiteAddress::Kind::LocalFile
                                                                : SiteAddress::Kind::NotChecked);
-    const qsizetype cut = written.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-    const QString path = QUrl::fromPercentEncoding(written.left(cut < 0 ? written.size() : cut).toUtf8());
+    const qsizetype cut =
+        std::distance(written.cbegin(),
+                      std::find_if(written.cbegin(), written.cend(), [](QChar c) { return c == u'?' || c == u'#'; }));
+    const QString path = QUrl::fromPercentEncoding(written.left(cut).toUtf8());
     if (path.isEmpty())
         return {}; // the same page with another query
     if (path.startsWith(u'/')) {
