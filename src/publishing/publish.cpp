@@ -73,28 +73,34 @@ Result<PublishRun> writePublishRun(const QString& user, const QString& password,
     return run;
 }
 
+namespace {
+
+// What arrived is recorded also when the upload failed or was stopped, so that the next
+// publish sends only what is still missing or changed.
+Status saveUploadRecord(SiteSession& session, const PublishRun* run)
+{
+    if (!run || !run->options.uploads)
+        return {};
+    if (auto recorded = writeUploadRecord(session.database(), *run->options.uploads); !recorded)
+        return Failure{QStringLiteral("The record of the uploaded files could not be saved, so the next publish "
+                                      "may send files that the server has already: ") +
+                       recorded.error()};
+    return {};
+}
+
+} // namespace
+
 Status finishPublish(const Status& uploaded, const PublishEnvironment& environment, const PublishRun* run)
 {
     SiteSession& session = environment.session;
     session.gSiteChanged = false;
-    // What arrived is recorded also when the upload failed or was stopped, so that the next
-    // publish sends only what is still missing or changed.
-    if (run && run->options.uploads) {
-        if (auto recorded = writeUploadRecord(session.database(), *run->options.uploads); !recorded) {
-            const QString problem = QStringLiteral("The record of the uploaded files could not be saved, so the next "
-                                                   "publish sends every file again: ") +
-                                    recorded.error();
-            if (!uploaded)
-                return Failure{uploaded.error() + QStringLiteral("\n") + problem};
-            return Failure{problem};
-        }
-    }
+    const Status recorded = saveUploadRecord(session, run);
     if (!uploaded)
-        return uploaded;
+        return recorded ? uploaded : Failure{uploaded.error() + QLatin1Char('\n') + recorded.error()};
     session.settings().setValue(QStringLiteral("Last_Published"), mediumDate(environment.clock().date()));
     if (auto saved = session.saveSettings(); !saved)
         return Failure{QStringLiteral("The date of the publish could not be stored: ") + saved.error()};
-    return {};
+    return recorded;
 }
 
 Status CreateAndPublish(const QString& user, const QString& password, const PublishEnvironment& environment)

@@ -501,6 +501,26 @@ private Q_SLOTS:
         QVERIFY(!s.recorded().contains("/club/images/logo.gif"));
     }
 
+    // A record that cannot be saved does not hide that the site was uploaded.
+    void recordThatCannotBeSaved()
+    {
+        ServerScene s;
+        QVERIFY(s.start());
+        s.useServer(s.server.host());
+        QVERIFY(s.scene.session->database().execute(
+            "CREATE TABLE Published_Files (Destination TEXT, Remote_Path TEXT, File_Size INTEGER, Sha256 BLOB)"));
+        QVERIFY(s.scene.session->database().execute("CREATE TRIGGER full BEFORE INSERT ON Published_Files "
+                                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        const Status published = s.publish();
+        QVERIFY(!published);
+        QVERIFY2(published.error().startsWith("The record of the uploaded files could not be saved, so the next "
+                                              "publish may send files that the server has already: "),
+                 qPrintable(published.error()));
+        verifyPublishedTree(s);
+        QCOMPARE(s.scene.session->settings().text("Last_Published"), mediumDate(QDate::currentDate()));
+        QVERIFY(s.recorded().isEmpty());
+    }
+
     // A stop asked for before the upload begins sends nothing at all.
     void stopBeforeTheUpload()
     {
