@@ -11,7 +11,8 @@ namespace zembra::cli {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "usage: zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]\n");
+    "usage: zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]\n"
+    "                          [--full] [--prune]\n");
 
 struct PublishArguments
 {
@@ -21,6 +22,8 @@ struct PublishArguments
     bool online = false;
     bool submit = false;
     QString caFile;
+    bool fullUpload = false;
+    bool prune = false;
 };
 
 std::optional<PublishArguments> parse(const QStringList& arguments)
@@ -39,6 +42,10 @@ std::optional<PublishArguments> parse(const QStringList& arguments)
             parsed.online = true;
         else if (argument == QLatin1String("--submit"))
             parsed.submit = true;
+        else if (argument == QLatin1String("--full"))
+            parsed.fullUpload = true;
+        else if (argument == QLatin1String("--prune"))
+            parsed.prune = true;
         else if (!argument.startsWith(QLatin1String("--")) && parsed.sitePath.isEmpty())
             parsed.sitePath = QFileInfo(argument).absoluteFilePath();
         else
@@ -114,6 +121,8 @@ int publishSite(const QStringList& arguments, Console console, QTextStream& inpu
         return setup.builders.writeIndexRedirect(session, context, messages, address);
     };
     environment.runnerOptions.caFile = parsed->caFile;
+    environment.runnerOptions.fullUpload = parsed->fullUpload;
+    environment.runnerOptions.prune = parsed->prune;
     // The working folder may hold another site's build: always build before uploading.
     session.gSiteChanged = true;
     if (auto published = CreateAndPublish(entry.user, entry.password, environment); !published) {

@@ -16,12 +16,6 @@ namespace {
 
 const QString Python = QStringLiteral("/usr/bin/python3");
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 bool FtpTestServer::start(const QStringList& arguments)
