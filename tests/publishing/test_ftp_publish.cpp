@@ -521,6 +521,19 @@ private Q_SLOTS:
         QVERIFY(s.recorded().isEmpty());
     }
 
+    // A record that cannot be read is no reason not to publish: every file is sent.
+    void damagedRecordSendsEverything()
+    {
+        ServerScene s;
+        QVERIFY(s.start());
+        s.useServer(s.server.host());
+        QVERIFY(s.scene.session->database().execute("CREATE TABLE Published_Files (Something TEXT)"));
+        QVERIFY2(s.publish(), qPrintable(s.logText()));
+        verifyPublishedTree(s);
+        QVERIFY(s.logText().contains("The record of earlier uploads could not be read, so every file is sent: "));
+        QCOMPARE(s.summary(), s.counts(int(test::expectedUploads(s.scene.temp()).size()), 0, 0));
+    }
+
     // A stop asked for before the upload begins sends nothing at all.
     void stopBeforeTheUpload()
     {
