@@ -274,6 +274,7 @@ private:
     std::shared_ptr<UploadRecord> m_record; // only while the site's own script runs
     QString m_user;
     QString m_destination;                                   // the record's key, fixed at the first put
+    QString m_siteFolder;                                    // the folder of the first put
     QSet<QString> m_siteFiles;                               // the server paths this run put or found unchanged
     QHash<QString, std::optional<RemoteListing>> m_listings; // by folder, read once
 
@@ -608,8 +609,10 @@ Status FtpConversation::put(const PutFiles& files, const QString& argument)
 
     const QString livePath = m_remoteFolder + remote;
     if (m_record) {
-        if (m_destination.isEmpty())
-            m_destination = uploadDestination(m_user, m_host, m_port, m_remoteFolder);
+        if (m_destination.isEmpty()) {
+            m_siteFolder = m_remoteFolder;
+            m_destination = uploadDestination(m_user, m_host, m_port, m_siteFolder);
+        }
         m_siteFiles.insert(livePath);
     }
     m_upload.file = livePath;
@@ -662,7 +665,8 @@ void FtpConversation::prune()
     for (const QString& path : m_record->pathsOf(m_destination)) {
         if (stopRequested())
             return;
-        if (m_siteFiles.contains(path))
+        // Only files inside the site's folder: a record from elsewhere cannot reach further.
+        if (m_siteFiles.contains(path) || !path.startsWith(m_siteFolder) || path.contains(QLatin1String("/../")))
             continue;
         log(ScriptCommandPrefix + QStringLiteral("delete ") + path);
         const CURLcode code = perform(m_remoteFolder, {QStringLiteral("DELE ") + path}, {});

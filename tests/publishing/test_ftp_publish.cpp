@@ -471,13 +471,26 @@ private Q_SLOTS:
         QCOMPARE(s.summary(), s.counts(0, files - 1, 0));
         QVERIFY(QFileInfo::exists(s.site + "articles/art-1.htm"));
 
+        // A record naming a file outside the site's folder (a site file from elsewhere) does not
+        // reach it.
+        {
+            auto record = readUploadRecord(s.scene.session->database());
+            QVERIFY(record);
+            const QString destination = uploadDestination(User, "127.0.0.1", s.server.port(), "/club/");
+            record->setUploaded(destination, "/elsewhere/keep.htm", {4, QByteArray(32, 'k')});
+            record->setUploaded(destination, "/club/../elsewhere/keep.htm", {4, QByteArray(32, 'k')});
+            QVERIFY(writeUploadRecord(s.scene.session->database(), *record));
+            QDir().mkpath(s.home + "/elsewhere");
+            QVERIFY(test::writeFile(s.home + "/elsewhere/keep.htm", "keep"));
+        }
         environment.runnerOptions.prune = true;
         QVERIFY2(s.republish(environment), qPrintable(s.logText()));
         QCOMPARE(s.summary(), s.counts(0, files - 1, 1));
+        QVERIFY(QFileInfo::exists(s.home + "/elsewhere/keep.htm"));
         QVERIFY(!QFileInfo::exists(s.site + "articles/art-1.htm"));
         QCOMPARE(test::fileBytes(s.site + "articles/mine.htm"), QByteArray("the user's own page"));
         QVERIFY(!s.recorded().contains("/club/articles/art-1.htm"));
-        QCOMPARE(s.recorded().size(), files - 1);
+        QCOMPARE(s.recorded().size(), files + 1); // the site's files and the two from elsewhere
     }
 
     void noPruneAfterAFailedUpload()
