@@ -11,7 +11,8 @@ namespace zembra::cli {
 namespace {
 
 const QString Usage = QStringLiteral(
-    "usage: zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]\n");
+    "usage: zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]\n"
+    "                          [--trust-new-host-key]\n");
 
 struct PublishArguments
 {
@@ -20,6 +21,7 @@ struct PublishArguments
     bool passwordFromInput = false;
     bool online = false;
     bool submit = false;
+    bool trustNewHostKey = false;
     QString caFile;
 };
 
@@ -39,6 +41,8 @@ std::optional<PublishArguments> parse(const QStringList& arguments)
             parsed.online = true;
         else if (argument == QLatin1String("--submit"))
             parsed.submit = true;
+        else if (argument == QLatin1String("--trust-new-host-key"))
+            parsed.trustNewHostKey = true;
         else if (!argument.startsWith(QLatin1String("--")) && parsed.sitePath.isEmpty())
             parsed.sitePath = QFileInfo(argument).absoluteFilePath();
         else
@@ -114,6 +118,15 @@ int publishSite(const QStringList& arguments, Console console, QTextStream& inpu
         return setup.builders.writeIndexRedirect(session, context, messages, address);
     };
     environment.runnerOptions.caFile = parsed->caFile;
+    // An SFTP server whose host key is not known yet is trusted only when the user said so.
+    environment.runnerOptions.trustNewHostKey = [&console, trust = parsed->trustNewHostKey](const SshHostKey& key) {
+        console.err << newHostKeyQuestion(key, knownHostsFile(userSshFolder()))
+                    << (trust ? " (answered Yes: --trust-new-host-key)" : " (answered No)") << Qt::endl;
+        if (!trust)
+            console.err << "zembra-cli publish: compare the fingerprint with your provider's, then publish again "
+                           "with --trust-new-host-key\n";
+        return trust;
+    };
     // The working folder may hold another site's build: always build before uploading.
     session.gSiteChanged = true;
     if (auto published = CreateAndPublish(entry.user, entry.password, environment); !published) {

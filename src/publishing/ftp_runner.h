@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publishing/ssh_host_keys.h"
 #include "support/progress.h"
 #include "support/result.h"
 
@@ -17,9 +18,11 @@ enum class FtpSecurity
     RequireTls,     // explicit TLS or nothing
     ImplicitTls,    // TLS from the first byte (ftps://, port 990 unless given)
     Plain,          // no encryption
+    Sftp,           // SFTP over SSH (port 22 unless given), not FTP at all
 };
 
-// The texts stored under FtpSecurity: "TLS if available", "Require TLS", "Implicit TLS", "Plain".
+// The texts stored under FtpSecurity: "TLS if available", "Require TLS", "Implicit TLS", "Plain",
+// "SFTP".
 QString ftpSecurityText(FtpSecurity security);
 // The setting for a stored text (any case); an empty or unknown text is TLS if available.
 FtpSecurity ftpSecurityFromText(const QString& text);
@@ -61,6 +64,11 @@ struct FtpRunnerOptions
     // once the run ends, done, failed or stopped.
     QString passwordScript;
     QString password;
+    // SFTP: the folder of the user's known_hosts and private keys; empty: ~/.ssh.
+    QString sshFolder;
+    // SFTP: asked, on the running thread, whether to trust a server whose host key is not in
+    // known_hosts; empty: such a server is refused.
+    TrustNewHostKey trustNewHostKey;
 };
 
 // What stands in a script's password line that holds no password.
@@ -87,7 +95,8 @@ struct FtpBatchStep
 // The batch file's FTP calls and echo texts in order; other lines (cd, pause, exit) are skipped.
 Result<QList<FtpBatchStep>> readFtpBatch(const QString& batchPath);
 
-// Executes an FTP command script against host: its first two lines log in, then binary,
+// Executes an FTP command script against host ("host[:port]", or "sftp://host[:port]" for SFTP,
+// as is the security Sftp): its first two lines log in, then binary,
 // lcd, mkdir (an existing folder is no error), cd, put LOCAL [REMOTE] and quit. Every
 // command and the server's answers go to progress (the password masked). Stops at the
 // first real failure; succeeds only when every put succeeded. Each file is uploaded under a
