@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QUrl>
 
 namespace zembra {
 
@@ -191,7 +190,7 @@ private:
         return remoteUrl(m_address, folder, fileName);
     }
     bool sftp() const { return m_address.protocol == RemoteProtocol::Sftp; }
-    void setUpSsh();
+    void setUpSsh(bool withPassword);
     // Reads the listing of folder (the folder must exist), as SFTP's way of changing into it.
     CURLcode readFolder(const QString& folder);
     // Runs one request against folder (a file name uploads or names the target).
@@ -400,7 +399,7 @@ Status FtpConversation::login(const QString& user, const QString& password)
     if (!m_options.caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_options.caFile).constData());
     if (sftp())
-        setUpSsh();
+        setUpSsh(!password.isEmpty());
     log(ScriptCommandPrefix + QStringLiteral("user ") + user);
 
     // Logging in changes no folder: some servers refuse "CWD /" outside the account's folder.
@@ -413,15 +412,18 @@ Status FtpConversation::login(const QString& user, const QString& password)
     return {};
 }
 
-// SFTP logs in with the user's SSH agent or key (~/.ssh/id_*), or else the password, and
-// goes on only with a host key that known_hosts has or that the user trusts.
-void FtpConversation::setUpSsh()
+// SFTP logs in with the user's SSH agent or key (~/.ssh/id_*), or else the password (not
+// tried when empty, so that a key login costs no failed password attempt), and goes on only
+// with a host key that known_hosts has or that the user trusts.
+void FtpConversation::setUpSsh(bool withPassword)
 {
     CURL* curl = m_curl.get();
     const QString sshFolder = m_options.sshFolder.isEmpty() ? userSshFolder() : m_options.sshFolder;
     m_hostKeys = std::make_unique<SshHostKeyCheck>(sshFolder, m_options.trustNewHostKey, m_progress);
     m_hostKeys->attach(curl, m_address.host, m_address.port);
-    long methods = CURLSSH_AUTH_AGENT | CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
+    long methods = CURLSSH_AUTH_AGENT;
+    if (withPassword)
+        methods |= CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
     const QStringList keys = userKeyFiles(sshFolder);
     if (!keys.isEmpty()) {
         methods |= CURLSSH_AUTH_PUBLICKEY;
