@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QRegularExpression>
 #include <QtEndian>
 
 namespace zembra {
@@ -17,7 +19,80 @@ QString base64(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toBase64());
 }
 
+// Whether one host pattern of a known_hosts line names name: a hashed name is compared by its
+// HMAC-SHA1 under the line's salt, a plain one as a pattern with "*" and "?".
+bool patternNames(const QString& pattern, const QString& name)
+{
+    if (pattern.startsWith(QLatin1String("|1|"))) {
+        const QStringList parts = pattern.mid(3).split(QLatin1Char('|'));
+        if (parts.size() != 2)
+            return false;
+        const QByteArray salt = QByteArray::fromBase64(parts[0].toLatin1());
+        const QByteArray hash = QByteArray::fromBase64(parts[1].toLatin1());
+        return QMessageAuthenticationCode::hash(name.toUtf8(), salt, QCryptographicHash::Sha1) == hash;
+    }
+    if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+        return pattern.compare(name, Qt::CaseInsensitive) == 0;
+    // Only "*" and "?" are wildcards; brackets belong to the "[host]:port" form.
+    QString expression = QRegularExpression::escape(pattern);
+    expression.replace(QStringLiteral("\\*"), QStringLiteral(".*"));
+    expression.replace(QStringLiteral("\\?"), QStringLiteral("."));
+    const QRegularExpression wildcard(QRegularExpression::anchoredPattern(expression),
+                                      QRegularExpression::CaseInsensitiveOption);
+    return wildcard.match(name).hasMatch();
+}
+
+// Whether a line's comma-separated patterns name name; a negated pattern that names it wins.
+bool patternsName(const QString& patterns, const QString& name)
+{
+    bool named = false;
+    for (const QString& pattern : patterns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (pattern.startsWith(QLatin1Char('!'))) {
+            if (patternNames(pattern.mid(1), name))
+                return false;
+        } else if (patternNames(pattern, name)) {
+            named = true;
+        }
+    }
+    return named;
+}
+
 } // namespace
+
+KnownHostKey lookUpKnownHost(const QString& knownHostsPath, const SshHostKey& key)
+{
+    QFile file(knownHostsPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return KnownHostKey::Missing;
+    const QString name = key.knownHostsName();
+    const QString type = key.type();
+    KnownHostKey found = KnownHostKey::Missing;
+    while (!file.atEnd()) {
+        QStringList words = QString::fromUtf8(file.readLine()).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty() || words.front().startsWith(QLatin1Char('#')))
+            continue;
+        bool revoked = false;
+        if (words.front().startsWith(QLatin1Char('@'))) {
+            if (words.front() != QLatin1String("@revoked"))
+                continue; // a certificate authority: not a key of this host
+            revoked = true;
+            words.removeFirst();
+        }
+        if (words.size() < 3 || words[1] != type || !patternsName(words[0], name))
+            continue;
+        const bool same = QByteArray::fromBase64(words[2].toLatin1()) == key.blob;
+        if (revoked) {
+            if (same)
+                return KnownHostKey::Revoked;
+        } else if (same) {
+            if (found == KnownHostKey::Missing)
+                found = KnownHostKey::Known;
+        } else {
+            found = KnownHostKey::Changed;
+        }
+    }
+    return found;
+}
 
 QString SshHostKey::type() const
 {
@@ -141,17 +216,26 @@ curl_khstat SshHostKeyCheck::decide(const SshHostKey& key, curl_khmatch match)
         m_refusal = QStringLiteral("the SFTP server %1 showed no host key").arg(key.knownHostsName());
         return CURLKHSTAT_REJECT;
     }
-    if (match == CURLKHMATCH_OK) {
-        log(QStringLiteral("Host key of %1 is known: %2 %3").arg(key.knownHostsName(), key.type(), key.fingerprint()));
-        return CURLKHSTAT_FINE;
+    // The file is also read here: libssh2 stops reading at the first line it cannot parse (a
+    // newer key type, say), which would make a changed key look like an unknown one.
+    const KnownHostKey known = lookUpKnownHost(knownHosts, key);
+    if (known == KnownHostKey::Revoked) {
+        m_refusal = QStringLiteral("the host key %2 %3 of the SFTP server %1 is marked as revoked in %4, so "
+                                   "nothing was sent")
+                        .arg(key.knownHostsName(), key.type(), key.fingerprint(), knownHosts);
+        return CURLKHSTAT_REJECT;
     }
-    if (match == CURLKHMATCH_MISMATCH) {
+    if (match == CURLKHMATCH_MISMATCH || known == KnownHostKey::Changed) {
         m_refusal = QStringLiteral("the host key of the SFTP server %1 has changed: it is now %2 %3, not the key "
                                    "recorded in %4. Someone may be intercepting the connection, so nothing was "
                                    "sent. If your provider confirms the new key, remove the line of %1 from %4 "
                                    "and publish again.")
                         .arg(key.knownHostsName(), key.type(), key.fingerprint(), knownHosts);
         return CURLKHSTAT_REJECT;
+    }
+    if (match == CURLKHMATCH_OK || known == KnownHostKey::Known) {
+        log(QStringLiteral("Host key of %1 is known: %2 %3").arg(key.knownHostsName(), key.type(), key.fingerprint()));
+        return CURLKHSTAT_FINE;
     }
     if (!m_trust || !m_trust(key)) {
         m_refusal = QStringLiteral("the SFTP server %1 is not known and its host key %2 %3 was not trusted, so "

@@ -44,6 +44,20 @@ QString knownHostsFile(const QString& sshFolder);
 // id_ed25519, id_ecdsa, id_rsa.
 QStringList userKeyFiles(const QString& sshFolder);
 
+// What a known_hosts file says about a server's key.
+enum class KnownHostKey
+{
+    Missing, // no line for this host and key type
+    Known,   // a line for the host holds this key
+    Changed, // a line for the host holds another key of the same type
+    Revoked, // an "@revoked" line holds this key
+};
+
+// Reads knownHostsPath as OpenSSH does: host patterns separated by commas (with "*", "?" and
+// "!"), hashed names ("|1|salt|hash"), "@revoked" lines; "@cert-authority" lines and lines
+// it cannot read are passed over. A missing file knows nothing.
+KnownHostKey lookUpKnownHost(const QString& knownHostsPath, const SshHostKey& key);
+
 // Appends key's line to knownHostsPath. A missing folder is made readable by its owner only
 // (700), a missing file likewise (600); the lines already there are kept as they are.
 Status addKnownHost(const QString& knownHostsPath, const SshHostKey& key);

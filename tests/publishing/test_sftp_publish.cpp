@@ -96,6 +96,11 @@ struct SftpScene
     QString why(const Status& status) { return status.error() + '\n' + logText() + '\n' + server.log(); }
 };
 
+QByteArray fileBytesOf(const QString& path)
+{
+    return test::fileBytes(path);
+}
+
 void verifyPublishedTree(const SftpScene& s)
 {
     // The exact list: no temporary upload is left beside the files.
@@ -104,6 +109,31 @@ void verifyPublishedTree(const SftpScene& s)
     for (auto it = uploads.cbegin(); it != uploads.cend(); ++it)
         QVERIFY2(test::fileBytes(s.site + it.key()) == test::fileBytes(it.value()), qPrintable(it.key()));
     QVERIFY(QFileInfo(s.site + "sections").isDir());
+}
+
+// Writes known_hosts with line (a host's key) in one of the forms users' files have.
+bool writeKnownHosts(const QString& path, const QString& form, const QString& line)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QString text = line + '\n';
+    if (form == "after a line libssh2 cannot read")
+        text = "garbage that no reader understands\n" + text;
+    else if (form == "among other names")
+        text = "example.org," + line + '\n';
+    else if (form == "revoked")
+        text = "@revoked " + line + '\n';
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) != text.toUtf8().size())
+        return false;
+    file.close();
+    if (form != "hashed name")
+        return true;
+    // OpenSSH's own hashing, as Debian's ssh does by default.
+    QProcess hash;
+    hash.start("ssh-keygen", {"-H", "-f", path});
+    const bool hashed = hash.waitForFinished(30000) && hash.exitCode() == 0;
+    QFile::remove(path + ".old");
+    return hashed && fileBytesOf(path).startsWith("|1|");
 }
 
 // The fingerprint of a public key file as OpenSSH's ssh-keygen prints it.
@@ -226,10 +256,46 @@ private Q_SLOTS:
         QVERIFY(asked.isEmpty());
     }
 
+    // The server's key found in known_hosts in any of the forms OpenSSH writes or reads.
+    void knownKeyInAnyForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char* form : {"hashed name", "after a line libssh2 cannot read", "among other names"})
+            QTest::newRow(form) << QString(form);
+    }
+
+    void knownKeyInAnyForm()
+    {
+        QFETCH(QString, form);
+        SftpScene s;
+        QVERIFY2(s.startOpenSsh(), qPrintable(s.server.log()));
+        QVERIFY(writeKnownHosts(s.knownHosts(), form, s.knownHostsLine()));
+        const QByteArray before = test::fileBytes(s.knownHosts());
+        s.useServer(s.server.destination());
+        PublishEnvironment environment = s.scene.environment();
+        bool asked = false;
+        environment.runnerOptions.trustNewHostKey = [&](const SshHostKey&) {
+            asked = true;
+            return false;
+        };
+        const Status published = s.publishWith(environment);
+        QVERIFY2(published, qPrintable(s.why(published)));
+        QVERIFY(!asked);
+        QCOMPARE(test::fileBytes(s.knownHosts()), before);
+    }
+
     // A key other than the one known_hosts holds is refused, without a question, and the
-    // file is left as it was.
+    // file is left as it was: also where libssh2 alone would not see the recorded key.
+    void changedHostKeyIsRefused_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char* form : {"plain", "hashed name", "after a line libssh2 cannot read", "among other names"})
+            QTest::newRow(form) << QString(form);
+    }
+
     void changedHostKeyIsRefused()
     {
+        QFETCH(QString, form);
         SftpScene s;
         QVERIFY2(s.startOpenSsh(), qPrintable(s.server.log()));
         s.useServer(s.server.destination());
@@ -237,10 +303,8 @@ private Q_SLOTS:
         QFile otherKey(s.scene.root.filePath("other_key.pub"));
         QVERIFY(otherKey.open(QIODevice::ReadOnly));
         const QStringList words = QString::fromLatin1(otherKey.readAll()).split(' ');
-        QFile known(s.knownHosts());
-        QVERIFY(known.open(QIODevice::WriteOnly));
-        known.write(QString("[127.0.0.1]:%1 %2 %3\n").arg(s.server.port()).arg(words[0], words[1]).toUtf8());
-        known.close();
+        QVERIFY(writeKnownHosts(
+            s.knownHosts(), form, QString("[127.0.0.1]:%1 %2 %3").arg(s.server.port()).arg(words[0], words[1])));
         const QByteArray before = test::fileBytes(s.knownHosts());
 
         PublishEnvironment environment = s.scene.environment();
@@ -262,6 +326,24 @@ private Q_SLOTS:
                      .arg(fingerprint, s.knownHosts()));
         QCOMPARE(test::filesUnder(s.start), QStringList());
         QCOMPARE(test::fileBytes(s.knownHosts()), before);
+    }
+
+    // A key that known_hosts marks "@revoked" is refused, even when the user would trust it.
+    void revokedHostKeyIsRefused()
+    {
+        SftpScene s;
+        QVERIFY2(s.startOpenSsh(), qPrintable(s.server.log()));
+        QVERIFY(writeKnownHosts(s.knownHosts(), "revoked", s.knownHostsLine()));
+        s.useServer(s.server.destination());
+        PublishEnvironment environment = s.scene.environment();
+        environment.runnerOptions.trustNewHostKey = [](const SshHostKey&) {
+            return true;
+        };
+        const Status published = s.publishWith(environment);
+        QVERIFY(!published);
+        QVERIFY2(published.error().contains("is marked as revoked in " + s.knownHosts()),
+                 qPrintable(published.error()));
+        QCOMPARE(test::filesUnder(s.start), QStringList());
     }
 
     void wrongPasswordIsRefused()
