@@ -38,9 +38,11 @@ const std::map<QString, Command>& commands()
           QStringLiteral("create a site file from the blank template (\".ZBS\" is added unless the name ends in .zbs)"),
           createSite}},
         {QStringLiteral("publish"),
-         {QStringLiteral("publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]"),
-          QStringLiteral("build the site and upload it to its FTP server (the password is read from standard input; "
-                         "--yes answers \"Are you online?\"; --submit also sends the site to the directory)"),
+         {QStringLiteral("publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE] "
+                         "[--full] [--prune]"),
+          QStringLiteral("build the site and upload what changed to its FTP server (the password is read from "
+                         "standard input; --yes answers \"Are you online?\"; --submit also sends the site to the "
+                         "directory; --full sends every file; --prune removes pages deleted from the site)"),
           [](const QStringList& arguments, Console console) {
               QTextStream input(stdin);
               return publishSite(

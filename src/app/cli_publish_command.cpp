@@ -12,7 +12,7 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "usage: zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]\n"
-    "                          [--trust-new-host-key]\n");
+    "                          [--full] [--prune] [--trust-new-host-key]\n");
 
 struct PublishArguments
 {
@@ -23,6 +23,8 @@ struct PublishArguments
     bool submit = false;
     bool trustNewHostKey = false;
     QString caFile;
+    bool fullUpload = false;
+    bool prune = false;
 };
 
 std::optional<PublishArguments> parse(const QStringList& arguments)
@@ -41,6 +43,10 @@ std::optional<PublishArguments> parse(const QStringList& arguments)
             parsed.online = true;
         else if (argument == QLatin1String("--submit"))
             parsed.submit = true;
+        else if (argument == QLatin1String("--full"))
+            parsed.fullUpload = true;
+        else if (argument == QLatin1String("--prune"))
+            parsed.prune = true;
         else if (argument == QLatin1String("--trust-new-host-key"))
             parsed.trustNewHostKey = true;
         else if (!argument.startsWith(QLatin1String("--")) && parsed.sitePath.isEmpty())
@@ -118,6 +124,8 @@ int publishSite(const QStringList& arguments, Console console, QTextStream& inpu
         return setup.builders.writeIndexRedirect(session, context, messages, address);
     };
     environment.runnerOptions.caFile = parsed->caFile;
+    environment.runnerOptions.fullUpload = parsed->fullUpload;
+    environment.runnerOptions.prune = parsed->prune;
     // An SFTP server whose host key is not known yet is trusted only when the user said so.
     environment.runnerOptions.trustNewHostKey = [&console, trust = parsed->trustNewHostKey](const SshHostKey& key) {
         console.err << newHostKeyQuestion(key, knownHostsFile(userSshFolder()))

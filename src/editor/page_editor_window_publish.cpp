@@ -188,6 +188,8 @@ PublishEnvironment PageEditorWindow::publishEnvironment(MessageSink& messages)
         const BuildContext buildContext(m_session->settings(), m_context.TempFolder(), messages);
         return WriteIndexRedirect(buildContext, address);
     };
+    environment.runnerOptions.fullUpload = m_ui->chkFullUpload->isChecked();
+    environment.runnerOptions.prune = m_ui->chkRemoveOldFiles->isChecked();
     return environment;
 }
 
@@ -263,7 +265,8 @@ void PageEditorWindow::finishUpload()
     BackgroundUpload* upload = std::exchange(m_upload, nullptr);
     upload->deleteLater();
     const Status uploaded = upload->result();
-    const Status finished = finishPublish(uploaded, publishEnvironment(m_messages));
+    const PublishRun run{QString(), upload->options()};
+    const Status finished = finishPublish(uploaded, publishEnvironment(m_messages), &run);
     lockForBuild(false);
     setProgressText(QString());
     Q_EMIT statusTextChanged(QString());
@@ -276,8 +279,10 @@ void PageEditorWindow::finishUpload()
                m_session->settings().text(QStringLiteral("Ftp_Destination")).trimmed();
         if (address && !m_session->settings().text(QStringLiteral("Account_address")).trimmed().isEmpty())
             text += QStringLiteral(".\nIts home page is ") + *address;
+        if (run.options.siteCounts)
+            text += QStringLiteral(".\n") + siteCountsText(*run.options.siteCounts);
         if (!finished)
-            text += QStringLiteral("\n\nThe date of the publish could not be stored: ") + finished.error();
+            text += QStringLiteral("\n\n") + finished.error();
     } else if (isStopped(uploaded.error())) {
         QString counted = uploaded.error().mid(FtpStoppedText.size());
         if (counted.startsWith(QLatin1String(": ")))

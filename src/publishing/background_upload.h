@@ -48,6 +48,8 @@ public:
     QStringList takeLog();
     // How far the upload has come.
     FtpUploadProgress progress() const;
+    // The runner's settings, with what the run filled in (the site's counts, the record).
+    const FtpRunnerOptions& options() const { return m_options; }
     // Once finished: the runner's result.
     const Status& result() const { return m_result; }
 

@@ -1,5 +1,6 @@
 #include "publishing/ftp_runner.h"
 
+#include "publishing/remote_listing.h"
 #include "publishing/remote_protocol.h"
 #include "support/file_copy.h"
 #include "support/paths.h"
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <sys/select.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,6 +136,21 @@ size_t readFromFile(char* buffer, size_t size, size_t count, void* file)
     return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
 }
 
+size_t appendTo(char* data, size_t size, size_t count, void* text)
+{
+    static_cast<QByteArray*>(text)->append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+// The size and SHA-256 of an open file's bytes; the file is left at its start.
+std::optional<UploadedFile> fingerprintOf(QFile& file)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || !file.seek(0))
+        return std::nullopt;
+    return UploadedFile{file.size(), hash.result()};
+}
+
 // One logged-in conversation with an FTP server, on one curl handle that keeps its connection.
 class FtpConversation final
 {
@@ -153,8 +170,17 @@ public:
     Status changeFolder(const QString& argument);
     Status put(const QString& argument);
     void changeLocalFolder(const QString& argument);
+    // Files of this site are to be recorded in (and skipped by) uploads, for user's account.
+    void useRecord(const QString& user)
+    {
+        m_record = m_options.uploads;
+        m_user = user;
+    }
+    // Removes the recorded files of this destination that this run did not have.
+    void prune();
 
-    int putCount() const { return m_puts; }
+    int filesDone() const { return m_upload.filesDone; }
+    FtpSiteCounts counts() const { return m_counts; }
     // What the run has to send: the number of files and their bytes.
     void setTotals(int files, qint64 bytes)
     {
@@ -204,6 +230,20 @@ private:
     CURLcode transfer();
     Failure failureOf(const QString& command, CURLcode code) const;
     void removeQuietly(const QString& remotePath);
+    // The files of a server folder from one listing (MLSD, else LIST); none when neither works.
+    const std::optional<RemoteListing>& listingOf(const QString& folder);
+    std::optional<RemoteListing> readListing(const QString& folder);
+    std::optional<RemoteListing> readSftpListing(const QString& folder);
+    // Whether the last failed removal failed because the file was not there.
+    bool removedFileWasMissing() const
+    {
+        if (sftp())
+            return QByteArray(m_errorText).contains("No such file");
+        return m_lastAnswer.startsWith(QLatin1String("550"));
+    }
+    // Whether the server has the file at livePath as the record says and local matches it.
+    bool unchangedOnServer(const QString& livePath, const QString& remote, const UploadedFile& local);
+    void countFileDone(qint64 size);
 
     FtpRunnerOptions m_options;
     ProgressCallback m_progress;
@@ -217,8 +257,14 @@ private:
     QString m_localFolder = QDir::currentPath();
     QString m_lastAnswer;
     char m_errorText[CURL_ERROR_SIZE] = {};
-    int m_puts = 0;
+    FtpSiteCounts m_counts;
     FtpUploadProgress m_upload;
+    std::shared_ptr<UploadRecord> m_record; // only while the site's own script runs
+    QString m_user;
+    QString m_destination;                                   // the record's key, fixed at the first put
+    QSet<QString> m_siteFiles;                               // the server paths this run put or found unchanged
+    QHash<QString, std::optional<RemoteListing>> m_listings; // by folder, read once
+
     qint64 m_bytesBeforeFile = 0; // the bytes of the files sent whole
     bool m_sending = false;       // a file's bytes are going out
     bool m_cleaningUp = false;    // a step that must end as it began: a stop does not apply
@@ -435,12 +481,6 @@ void FtpConversation::setUpSsh(bool withPassword)
     curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, methods);
 }
 
-size_t appendToListing(char* data, size_t size, size_t count, void* listing)
-{
-    static_cast<QByteArray*>(listing)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
-}
-
 CURLcode FtpConversation::readFolder(const QString& folder)
 {
     CURL* curl = m_curl.get();
@@ -449,7 +489,7 @@ CURLcode FtpConversation::readFolder(const QString& folder)
     curl_easy_setopt(curl, CURLOPT_URL, urlFor(folder).constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToListing);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendTo);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_listing);
     const CURLcode code = transfer();
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
@@ -483,6 +523,9 @@ Status FtpConversation::changeFolder(const QString& argument)
     const CURLcode code = sftp() ? readFolder(target) : perform(target, {}, {});
     if (code != CURLE_OK)
         return failureOf(QStringLiteral("cd ") + name, code);
+    if (sftp())
+        m_listings.insert(target, parseLsListing(m_listing)); // the listing just read serves the puts
+
     m_remoteFolder = target;
     return {};
 }
@@ -512,6 +555,73 @@ void FtpConversation::removeQuietly(const QString& remotePath)
     m_cleaningUp = false;
 }
 
+const std::optional<RemoteListing>& FtpConversation::listingOf(const QString& folder)
+{
+    auto found = m_listings.find(folder);
+    if (found == m_listings.end())
+        found = m_listings.insert(folder, readListing(folder));
+    return *found;
+}
+
+std::optional<RemoteListing> FtpConversation::readListing(const QString& folder)
+{
+    if (sftp())
+        return readSftpListing(folder);
+    CURL* curl = m_curl.get();
+    const QByteArray url = urlFor(folder);
+    QByteArray text;
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendTo);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+    std::optional<RemoteListing> listing;
+    // MLSD gives exact sizes in a fixed form; servers without it have LIST.
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+    if (transfer() == CURLE_OK) {
+        listing = parseMlsdListing(text);
+    } else if (!stopRequested()) {
+        text.clear();
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+        if (transfer() == CURLE_OK)
+            listing = parseLsListing(text);
+    }
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    if (!listing)
+        log(QStringLiteral("The files in %1 could not be listed: every file there is sent").arg(folder));
+    return listing;
+}
+
+// An SFTP folder's files come in the form of "ls -l".
+std::optional<RemoteListing> FtpConversation::readSftpListing(const QString& folder)
+{
+    if (readFolder(folder) == CURLE_OK)
+        return parseLsListing(m_listing);
+    log(QStringLiteral("The files in %1 could not be listed: every file there is sent").arg(folder));
+    return std::nullopt;
+}
+
+bool FtpConversation::unchangedOnServer(const QString& livePath, const QString& remote, const UploadedFile& local)
+{
+    if (!m_record || m_options.fullUpload)
+        return false;
+    const std::optional<UploadedFile> recorded = m_record->find(m_destination, livePath);
+    if (!recorded || *recorded != local)
+        return false;
+    const std::optional<RemoteListing>& listing = listingOf(m_remoteFolder);
+    return listing && listing->value(remote, -1) == local.size;
+}
+
+void FtpConversation::countFileDone(qint64 size)
+{
+    m_bytesBeforeFile += size;
+    m_upload.filesDone = m_counts.sent + m_counts.unchanged;
+    m_upload.bytesDone = m_bytesBeforeFile;
+    reportUpload();
+}
+
 Status FtpConversation::put(const QString& argument)
 {
     const PutFiles files = putFilesOf(m_localFolder, argument);
@@ -520,13 +630,27 @@ Status FtpConversation::put(const QString& argument)
     QFile file(files.local);
     if (files.local.isEmpty() || !file.open(QIODevice::ReadOnly))
         return Failure{QStringLiteral("%1: the local file %2 cannot be read").arg(command, argument.trimmed())};
+    const std::optional<UploadedFile> local = fingerprintOf(file);
+    if (!local)
+        return Failure{QStringLiteral("%1: the local file %2 cannot be read").arg(command, argument.trimmed())};
 
     const QString livePath = m_remoteFolder + remote;
+    if (m_record) {
+        if (m_destination.isEmpty())
+            m_destination = uploadDestination(m_user, recordHost(m_address), m_address.port, m_remoteFolder);
+        m_siteFiles.insert(livePath);
+    }
+    m_upload.file = livePath;
+    m_upload.bytesDone = m_bytesBeforeFile;
+    if (unchangedOnServer(livePath, remote, *local)) {
+        log(QStringLiteral("unchanged: %1").arg(livePath));
+        ++m_counts.unchanged;
+        countFileDone(local->size);
+        return {};
+    }
     const QString uploadName = UploadPrefix + remote;
     const QString uploadPath = m_remoteFolder + uploadName;
     const QStringList rename = renameCommands(m_address.protocol, uploadPath, livePath);
-    m_upload.file = livePath;
-    m_upload.bytesDone = m_bytesBeforeFile;
     reportUpload();
     m_sending = true;
     CURLcode code = perform(m_remoteFolder, {}, rename, &file, uploadName);
@@ -550,12 +674,34 @@ Status FtpConversation::put(const QString& argument)
         removeQuietly(uploadPath);
         return failure;
     }
-    ++m_puts;
-    m_bytesBeforeFile += file.size();
-    m_upload.filesDone = m_puts;
-    m_upload.bytesDone = m_bytesBeforeFile;
-    reportUpload();
+    if (m_record)
+        m_record->setUploaded(m_destination, livePath, *local);
+    if (auto listing = m_listings.find(m_remoteFolder); listing != m_listings.end() && *listing)
+        (*listing)->insert(remote, local->size);
+    ++m_counts.sent;
+    countFileDone(local->size);
     return {};
+}
+
+void FtpConversation::prune()
+{
+    if (!m_record || m_destination.isEmpty())
+        return;
+    for (const QString& path : m_record->pathsOf(m_destination)) {
+        if (stopRequested())
+            return;
+        if (m_siteFiles.contains(path))
+            continue;
+        log(ScriptCommandPrefix + QStringLiteral("delete ") + path);
+        const CURLcode code = perform(m_remoteFolder, {removeCommand(m_address.protocol, path, false)}, {});
+        if (code == CURLE_OK || removedFileWasMissing()) {
+            m_record->remove(m_destination, path);
+            if (code == CURLE_OK)
+                ++m_counts.removed;
+        } else {
+            log(failureOf(QStringLiteral("delete ") + path, code).message);
+        }
+    }
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -595,6 +741,14 @@ Result<QStringList> readLines(const QString& path)
 }
 
 } // namespace
+
+QString siteCountsText(const FtpSiteCounts& counts)
+{
+    return QStringLiteral("%1 files sent, %2 unchanged, %3 removed")
+        .arg(counts.sent)
+        .arg(counts.unchanged)
+        .arg(counts.removed);
+}
 
 QString ftpSecurityText(FtpSecurity security)
 {
@@ -674,9 +828,11 @@ Status runFtpScript(const QString& scriptPath,
     ftp.setTotals(static_cast<int>(putTotal), bytesTotal);
     if (ftp.stopRequested())
         return ftp.stoppedFailure();
-    const bool passwordInMemory = !options.passwordScript.isEmpty() && sameFile(options.passwordScript, scriptPath);
-    if (auto loggedIn = ftp.login(lines->at(0), passwordInMemory ? options.password : lines->at(1)); !loggedIn)
+    const bool siteScript = !options.siteScript.isEmpty() && sameFile(options.siteScript, scriptPath);
+    if (auto loggedIn = ftp.login(lines->at(0), siteScript ? options.password : lines->at(1)); !loggedIn)
         return loggedIn;
+    if (siteScript && options.uploads)
+        ftp.useRecord(lines->at(0));
     for (qsizetype index = 2; index < lines->size(); ++index) {
         const QString line = lines->at(index).trimmed();
         if (line.isEmpty())
@@ -706,11 +862,17 @@ Status runFtpScript(const QString& scriptPath,
         if (!done)
             return done;
         if (command == QLatin1String("put") && progress && putTotal > 0)
-            progress(QStringLiteral("%1 of %2 files uploaded").arg(ftp.putCount()).arg(putTotal),
-                     static_cast<int>(100 * ftp.putCount() / putTotal));
+            progress(QStringLiteral("%1 of %2 files uploaded").arg(ftp.filesDone()).arg(putTotal),
+                     static_cast<int>(100 * ftp.filesDone() / putTotal));
     }
+    if (siteScript && options.prune)
+        ftp.prune();
+    if (siteScript && options.siteCounts)
+        *options.siteCounts = ftp.counts();
+    if (ftp.stopRequested())
+        return ftp.stoppedFailure();
     if (progress)
-        progress(QStringLiteral("%1 file(s) uploaded to %2").arg(ftp.putCount()).arg(host.trimmed()), -1);
+        progress(siteCountsText(ftp.counts()) + QStringLiteral(" on ") + host.trimmed(), -1);
     return {};
 }
 
@@ -718,11 +880,11 @@ Status runFtpBatch(const QString& batchPath, const FtpRunnerOptions& options, co
 {
     const Status ran = runBatchSteps(batchPath, options, progress);
     // However the run ended, the password does not stay behind on disk.
-    if (!options.passwordScript.isEmpty()) {
-        if (auto masked = maskScriptPassword(options.passwordScript); !masked && progress)
-            progress(QStringLiteral("The password could not be removed from %1: %2")
-                         .arg(options.passwordScript, masked.error()),
-                     -1);
+    if (!options.siteScript.isEmpty()) {
+        if (auto masked = maskScriptPassword(options.siteScript); !masked && progress)
+            progress(
+                QStringLiteral("The password could not be removed from %1: %2").arg(options.siteScript, masked.error()),
+                -1);
     }
     return ran;
 }

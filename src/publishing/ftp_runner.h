@@ -1,10 +1,12 @@
 #pragma once
 
 #include "publishing/ssh_host_keys.h"
+#include "publishing/upload_record.h"
 #include "support/progress.h"
 #include "support/result.h"
 
 #include <functional>
+#include <memory>
 
 #include <QList>
 #include <QString>
@@ -37,6 +39,17 @@ struct FtpUploadProgress
     qint64 bytesTotal = 0; // the sizes of the script's local files
 };
 
+// What the run of a site's script did.
+struct FtpSiteCounts
+{
+    int sent = 0;
+    int unchanged = 0; // not sent: the server has them as recorded
+    int removed = 0;   // removed from the server: the site no longer has them
+};
+
+// "n files sent, m unchanged, k removed".
+QString siteCountsText(const FtpSiteCounts& counts);
+
 // The start of the failure of a run that was stopped on request.
 inline const QString FtpStoppedText = QStringLiteral("stopped");
 // Whether a run ended because it was asked to stop.
@@ -59,11 +72,22 @@ struct FtpRunnerOptions
     std::function<bool()> stopRequested;
     // Told, on the running thread, when a file starts and while its bytes go out.
     std::function<void(const FtpUploadProgress&)> uploadProgress;
-    // This publish's password, held in memory: the script at passwordScript logs in with it
-    // instead of its own second line, and runFtpBatch overwrites that line with MaskedPassword
-    // once the run ends, done, failed or stopped.
-    QString passwordScript;
+    // The script that uploads the site itself. It logs in with this publish's password, held
+    // in memory, instead of its own second line, and runFtpBatch overwrites that line with
+    // MaskedPassword once the run ends, done, failed or stopped.
+    QString siteScript;
     QString password;
+    // What earlier publishes put on the servers; the site's script skips a file that the
+    // server has as recorded (same hash, and the same size in the folder's listing), and
+    // records every file that arrives. None: every file is sent and nothing is recorded.
+    std::shared_ptr<UploadRecord> uploads;
+    // Sends every file, whatever the record says.
+    bool fullUpload = false;
+    // Once the site's script has run to its end: removes from the server the files that the
+    // record says earlier publishes put there and that this one did not have.
+    bool prune = false;
+    // Filled in by the run of the site's script.
+    std::shared_ptr<FtpSiteCounts> siteCounts;
     // SFTP: the folder of the user's known_hosts and private keys; empty: ~/.ssh.
     QString sshFolder;
     // SFTP: asked, on the running thread, whether to trust a server whose host key is not in

@@ -60,19 +60,47 @@ Result<PublishRun> writePublishRun(const QString& user, const QString& password,
         return files.failure();
     PublishRun run{files->batchPath, environment.runnerOptions};
     run.options.security = getFtpSecurity(environment.session);
-    run.options.passwordScript = files->scriptPath;
+    run.options.siteScript = files->scriptPath;
     run.options.password = password;
+    run.options.siteCounts = std::make_shared<FtpSiteCounts>();
+    // Without a readable record every file is sent, as on a first publish.
+    if (auto record = readUploadRecord(environment.session.database()))
+        run.options.uploads = std::make_shared<UploadRecord>(std::move(*record));
+    else if (environment.progress)
+        environment.progress(
+            QStringLiteral("The record of earlier uploads could not be read, so every file is sent: ") + record.error(),
+            -1);
     return run;
 }
 
-Status finishPublish(const Status& uploaded, const PublishEnvironment& environment)
+namespace {
+
+// What arrived is recorded also when the upload failed or was stopped, so that the next
+// publish sends only what is still missing or changed.
+Status saveUploadRecord(SiteSession& session, const PublishRun* run)
+{
+    if (!run || !run->options.uploads)
+        return {};
+    if (auto recorded = writeUploadRecord(session.database(), *run->options.uploads); !recorded)
+        return Failure{QStringLiteral("The record of the uploaded files could not be saved, so the next publish "
+                                      "may send files that the server has already: ") +
+                       recorded.error()};
+    return {};
+}
+
+} // namespace
+
+Status finishPublish(const Status& uploaded, const PublishEnvironment& environment, const PublishRun* run)
 {
     SiteSession& session = environment.session;
     session.gSiteChanged = false;
+    const Status recorded = saveUploadRecord(session, run);
     if (!uploaded)
-        return uploaded;
+        return recorded ? uploaded : Failure{uploaded.error() + QLatin1Char('\n') + recorded.error()};
     session.settings().setValue(QStringLiteral("Last_Published"), mediumDate(environment.clock().date()));
-    return session.saveSettings();
+    if (auto saved = session.saveSettings(); !saved)
+        return Failure{QStringLiteral("The date of the publish could not be stored: ") + saved.error()};
+    return recorded;
 }
 
 Status CreateAndPublish(const QString& user, const QString& password, const PublishEnvironment& environment)
@@ -85,17 +113,22 @@ Status CreateAndPublish(const QString& user, const QString& password, const Publ
         if (auto built = environment.rebuildSite(); !built)
             return Failure{QStringLiteral("The site could not be built: ") + built.error()};
     }
-    return finishPublish(PublishSite(user, password, environment), environment);
+    return PublishSite(user, password, environment);
 }
 
 Status PublishSite(const QString& user, const QString& password, const PublishEnvironment& environment)
 {
     auto run = writePublishRun(user, password, environment);
     if (!run)
-        return run.failure();
+        return finishPublish(run.failure(), environment);
+    return finishPublish(runPublishBatch(*run, environment), environment, &*run);
+}
+
+Status runPublishBatch(const PublishRun& run, const PublishEnvironment& environment)
+{
     if (environment.runBatch)
-        return environment.runBatch(run->batchPath, run->options);
-    return runFtpBatch(run->batchPath, run->options, environment.progress);
+        return environment.runBatch(run.batchPath, run.options);
+    return runFtpBatch(run.batchPath, run.options, environment.progress);
 }
 
 } // namespace zembra

@@ -6,12 +6,12 @@
 
 namespace zembra {
 
-// The publish started by the login dialog's OK: rebuilds the site when it has changed, runs
-// PublishSite with this publish's account, and stamps Last_Published once every file is on
-// the server. Succeeds only when everything was uploaded.
+// The publish started by the login dialog's OK: rebuilds the site when it has changed and runs
+// PublishSite with this publish's account. Succeeds only when everything was uploaded.
 Status CreateAndPublish(const QString& user, const QString& password, const PublishEnvironment& environment);
 
-// Asks whether the user is online, writes the FTP script and batch file, and runs the batch file.
+// Asks whether the user is online, writes the FTP script and batch file, runs the batch file,
+// and finishes the publish (finishPublish).
 Status PublishSite(const QString& user, const QString& password, const PublishEnvironment& environment);
 
 // CreateAndPublish in steps, for a caller that builds and uploads elsewhere (the window runs
@@ -35,8 +35,12 @@ inline const QString NotPublishedText = QStringLiteral("The site was not publish
 // failure (NotPublishedText) that uploads nothing.
 Result<PublishRun> writePublishRun(const QString& user, const QString& password, const PublishEnvironment& environment);
 
-// After the upload: the site no longer counts as changed, and Last_Published is stamped when
-// everything was uploaded. Gives uploaded's failure, or the failure of saving the date.
-Status finishPublish(const Status& uploaded, const PublishEnvironment& environment);
+// Runs a publish's batch file on this thread.
+Status runPublishBatch(const PublishRun& run, const PublishEnvironment& environment);
+
+// After the upload: the record of the files that arrived is saved into the site file, the
+// site no longer counts as changed, and Last_Published is stamped when everything was
+// uploaded. Gives uploaded's failure, or the failure of saving the record or the date.
+Status finishPublish(const Status& uploaded, const PublishEnvironment& environment, const PublishRun* run = nullptr);
 
 } // namespace zembra

@@ -50,6 +50,11 @@ RemoteAddress remoteAddressOf(const QString& destination, bool sftpWanted, bool 
     return address;
 }
 
+QString recordHost(const RemoteAddress& address)
+{
+    return address.protocol == RemoteProtocol::Sftp ? SftpScheme + address.host : address.host;
+}
+
 QByteArray remoteUrl(const RemoteAddress& address, const QString& folder, const QString& fileName)
 {
     QByteArray url;

@@ -27,6 +27,10 @@ struct RemoteAddress
 // aside). sftp:// or sftpWanted means SFTP; otherwise FTP, or FTPS when implicitTls.
 RemoteAddress remoteAddressOf(const QString& destination, bool sftpWanted, bool implicitTls);
 
+// The host as the record of uploads names it: with "sftp://" for SFTP, so that what was sent
+// over FTP and over SFTP to one host is kept apart (their folders need not be the same).
+QString recordHost(const RemoteAddress& address);
+
 // The address of a folder (given as "/" or "/a/b/") on the server, or of a file in it: for FTP
 // the path is taken from the server's root ("%2F"), for SFTP it is absolute anyway. A null
 // folder gives the server's address alone.

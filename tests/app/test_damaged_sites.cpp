@@ -43,13 +43,6 @@ enum class Afterwards
 
 const char* PythonPath = "/usr/bin/python3";
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 void runPython(const QString& script, const QStringList& arguments)
 {
     QProcess python;
@@ -83,24 +76,24 @@ void damage(Damage kind, const QString& path, const QString& folder)
 {
     switch (kind) {
     case Damage::Empty:
-        writeBytes(path, {});
+        QVERIFY(test::writeFile(path, {}));
         break;
     case Damage::RandomBytes: {
         QByteArray bytes(65536, '\0');
         QRandomGenerator generator(12);
         for (char& byte : bytes)
             byte = char(generator.bounded(256));
-        writeBytes(path, bytes);
+        QVERIFY(test::writeFile(path, bytes));
         break;
     }
     case Damage::Truncated:
-        writeBytes(path, test::fileBytes(path).left(20000));
+        QVERIFY(test::writeFile(path, test::fileBytes(path).left(20000)));
         break;
     case Damage::FlippedBytes: {
         QByteArray bytes = test::fileBytes(path);
         for (int i = 3 * 4096; i < 3 * 4096 + 200; ++i)
             bytes[i] = char(bytes[i] ^ 0xff);
-        writeBytes(path, bytes);
+        QVERIFY(test::writeFile(path, bytes));
         break;
     }
     case Damage::ForeignDatabase:

@@ -62,6 +62,12 @@ QByteArray fileBytes(const QString& path)
     return file.readAll();
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QStringList tableRows(const QString& sitePath, const QString& table, const QStringList& fields)
 {
     auto site = Database::open(sitePath, FileKind::SiteFile);

@@ -22,6 +22,8 @@ qint64 addPage(Database& site, const QVariantMap& fields);
 
 // The bytes of a file, to prove that an operation left it untouched.
 QByteArray fileBytes(const QString& path);
+// Writes a whole file (replacing it); false when that fails.
+[[nodiscard]] bool writeFile(const QString& path, const QByteArray& bytes);
 
 // The rows of a table in table order (by ID), each as its fields' texts joined by "|".
 QStringList tableRows(const QString& sitePath, const QString& table, const QStringList& fields);

@@ -13,13 +13,6 @@ using namespace zembra;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 // A site made from the template, a program folder and a home folder, all temporary, and a
 // folder of pictures to import from.
 struct ImportFixture
@@ -45,7 +38,8 @@ struct ImportFixture
         const QString folder = root.filePath(folderName);
         QDir().mkpath(folder);
         for (const QString& name : names)
-            writeFile(folder + '/' + name, name.toUtf8());
+            if (!test::writeFile(folder + '/' + name, name.toUtf8()))
+                qFatal("cannot write %s", qPrintable(name));
         return folder;
     }
     QStringList paths(const QString& folder, const QStringList& names) const
@@ -238,7 +232,7 @@ private Q_SLOTS:
     void copiesThatFailAreReportedAndOthersKept()
     {
         ImportFixture fixture;
-        writeFile(fixture.localImages() + "a.gif", "the user's own a.gif");
+        QVERIFY(test::writeFile(fixture.localImages() + "a.gif", "the user's own a.gif"));
         const QStringList names{"a.gif", "b.jpg"};
         const QString folder = fixture.pictures("Holiday", names);
         const ProgramContext context = fixture.context();

@@ -1,4 +1,5 @@
 #include "app/zembra_application.h"
+#include "common/site_fixture.h"
 #include "editor/page_editor_window.h"
 #include "gui_fixture.h"
 #include "gui_support/file_dialogs.h"
@@ -18,14 +19,6 @@
 using namespace zembra;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(bytes);
-}
 
 // The names the file list shows, sorted.
 QStringList listedFiles(const StartSiteDialog& dialog)
@@ -92,9 +85,9 @@ private Q_SLOTS:
 
     void fileListShowsSiteFilesOfWebSites()
     {
-        writeFile(m_folders->webSites() + "/OLD.MDB", "x");
-        writeFile(m_folders->webSites() + "/BIG.ZBS", "x");
-        writeFile(m_folders->webSites() + "/notes.txt", "x");
+        QVERIFY(test::writeFile(m_folders->webSites() + "/OLD.MDB", "x"));
+        QVERIFY(test::writeFile(m_folders->webSites() + "/BIG.ZBS", "x"));
+        QVERIFY(test::writeFile(m_folders->webSites() + "/notes.txt", "x"));
         QCOMPARE(QDir(dialog()->currentFolder()).absolutePath(), QDir(m_folders->webSites()).absolutePath());
         QTRY_COMPARE(listedFiles(*dialog()), QStringList({"BIG.ZBS", "OLD.MDB", "club.zbs"}));
         auto* tree = dialog()->findChild<QTreeView*>("folderTree");
@@ -261,7 +254,7 @@ private Q_SLOTS:
     void unreadableRecentSitesAreReportedAndTheDialogGoesOn()
     {
         m_app.reset();
-        writeFile(m_folders->configPath(), "not a configuration database");
+        QVERIFY(test::writeFile(m_folders->configPath(), "not a configuration database"));
         m_boxes->clear();
         m_app.emplace(m_folders->context(), "");
         m_app->showMainWindow();

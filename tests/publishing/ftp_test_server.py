@@ -28,6 +28,8 @@ def parse_arguments():
                         help="a folder name that MKD and CWD refuse, may be repeated")
     parser.add_argument("--throttle", type=int, default=0,
                         help="receive uploads at no more than this many bytes a second")
+    parser.add_argument("--listing", choices=["mlsd", "list", "none"], default="mlsd",
+                        help="the folder listings offered: MLSD and LIST, only LIST, or none")
     parser.add_argument("--silent", action="store_true",
                         help="accept connections but never answer them")
     parser.add_argument("--make-certificates", metavar="FOLDER")
@@ -126,6 +128,18 @@ def make_handler(arguments):
         def ftp_CWD(self, path):
             if not self.refused(path):
                 return super().ftp_CWD(path)
+
+        def ftp_MLSD(self, path):
+            if arguments.listing != "mlsd":
+                self.respond('500 Command "MLSD" not understood.')
+                return
+            return super().ftp_MLSD(path)
+
+        def ftp_LIST(self, path):
+            if arguments.listing == "none":
+                self.respond("550 Not allowed.")
+                return
+            return super().ftp_LIST(path)
 
         if arguments.silent:
             def handle(self):

@@ -19,12 +19,6 @@ namespace {
 
 const QString Python = QStringLiteral("/usr/bin/python3");
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // What a server process has written since the last read, from both its streams.
 QByteArray readOutput(QProcess& process)
 {

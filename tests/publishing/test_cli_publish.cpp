@@ -125,6 +125,43 @@ private Q_SLOTS:
         QCOMPARE((*row)->text("Ftp_Password"), "");
     }
 
+    // A republish sends what changed; --full sends everything; --prune removes the page the
+    // site no longer has.
+    void republishOptions()
+    {
+        test::PublishScene scene;
+        const QString home = scene.root.filePath("server");
+        test::FtpTestServer server;
+        QVERIFY(startServerFor(scene, server, home));
+        bool withoutTopicPage = false;
+        cli::SiteBuilders builders = smallSiteBuilders(scene);
+        builders.rebuildSite = [&](SiteSession&, const ProgramContext&, MessageSink&, const ProgressCallback&) {
+            const Status written = scene.writeSmallSite();
+            if (written && withoutTopicPage)
+                QFile::remove(scene.temp() + "categories/cat-club.htm");
+            return written;
+        };
+        const QStringList login{"--user", "alice", "--password-stdin", "--yes"};
+        const auto publish = [&](const QStringList& options) {
+            const CliRun run = runPublish(scene, login + options, "pw 1\n", builders);
+            return run.exitCode == 0 ? run.out : "failed: " + run.err;
+        };
+        const QString first = publish({});
+        const qsizetype files = test::expectedUploads(scene.temp()).size();
+        const auto said = [](const QString& out, const QString& counts) {
+            return out.contains(counts) ? QString() : out;
+        };
+        QCOMPARE(said(first, QString("%1 files sent, 0 unchanged, 0 removed").arg(files)), QString());
+        QCOMPARE(said(publish({}), QString("0 files sent, %1 unchanged, 0 removed").arg(files)), QString());
+        QCOMPARE(said(publish({"--full"}), QString("%1 files sent, 0 unchanged, 0 removed").arg(files)), QString());
+        withoutTopicPage = true;
+        QCOMPARE(said(publish({}), QString("0 files sent, %1 unchanged, 0 removed").arg(files - 1)), QString());
+        QVERIFY(QFileInfo::exists(home + "/club/categories/cat-club.htm"));
+        QCOMPARE(said(publish({"--prune"}), QString("0 files sent, %1 unchanged, 1 removed").arg(files - 1)),
+                 QString());
+        QVERIFY(!QFileInfo::exists(home + "/club/categories/cat-club.htm"));
+    }
+
     // The program's own generator builds the site that is uploaded.
     void publishesTheGeneratedSite()
     {

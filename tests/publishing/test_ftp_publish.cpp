@@ -3,6 +3,8 @@
 #include "publishing/background_upload.h"
 #include "publishing/ftp_runner.h"
 #include "publishing/publish.h"
+#include "publishing/upload_record.h"
+#include "site_data/database.h"
 #include "support/dates.h"
 
 #include <QDir>
@@ -52,6 +54,36 @@ struct ServerScene
         file.write(bytes);
     }
     QString logText() const { return scene.log.join('\n'); }
+    // The run's summary line, "n files sent, m unchanged, k removed on HOST".
+    QString summary() const
+    {
+        for (const QString& line : scene.log) {
+            if (line.contains(" files sent, "))
+                return line;
+        }
+        return QString();
+    }
+    QString counts(int sent, int unchanged, int removed) const
+    {
+        return QString("%1 files sent, %2 unchanged, %3 removed on %4")
+            .arg(sent)
+            .arg(unchanged)
+            .arg(removed)
+            .arg(server.host());
+    }
+    // Publishes again with the site as it is in the working folder.
+    Status republish(PublishEnvironment environment)
+    {
+        scene.log.clear();
+        scene.session->gSiteChanged = false;
+        return publishWith(environment);
+    }
+    // The server paths recorded in the site file for this server and the site's folder.
+    QStringList recorded() const
+    {
+        auto record = readUploadRecord(scene.session->database());
+        return record ? record->pathsOf(uploadDestination(User, "127.0.0.1", server.port(), "/club/")) : QStringList();
+    }
     // The publish script as the run left it.
     QString script() const
     {
@@ -363,6 +395,130 @@ private Q_SLOTS:
         QCOMPARE(test::filesUnder(s.site + "images"), QStringList{"Large.jpg"});
         QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
         QVERIFY(!s.script().contains(Password));
+        // Exactly the files that arrived are recorded, so the next publish sends the rest.
+        QStringList arrived;
+        for (const QString& file : test::filesUnder(s.site)) {
+            if (file != "images/Large.jpg")
+                arrived << "/club/" + file;
+        }
+        QCOMPARE(s.recorded(), arrived);
+    }
+
+    // Republishing sends only what changed: the record in the site file and one listing per
+    // folder say what the server has; anything in doubt is sent.
+    void republishSendsOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("listing");
+        QTest::addColumn<bool>("skips");
+        QTest::newRow("MLSD") << "mlsd" << true;
+        QTest::newRow("only LIST") << "list" << true;
+        QTest::newRow("no listing") << "none" << false;
+    }
+
+    void republishSendsOnlyWhatChanged()
+    {
+        QFETCH(QString, listing);
+        QFETCH(bool, skips);
+        ServerScene s;
+        QVERIFY(s.start({"--listing", listing}));
+        s.useServer(s.server.host());
+        const PublishEnvironment environment = s.scene.environment();
+        QVERIFY2(s.publishWith(environment), qPrintable(s.logText()));
+        const int files = int(test::expectedUploads(s.scene.temp()).size());
+        QCOMPARE(s.summary(), s.counts(files, 0, 0));
+        QCOMPARE(s.recorded().size(), files);
+
+        // Nothing changed: no file is sent (or, without a listing, every file is).
+        QVERIFY2(s.republish(environment), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), skips ? s.counts(0, files, 0) : s.counts(files, 0, 0));
+        QCOMPARE(s.logText().contains("> STOR "), !skips);
+        if (!skips)
+            return;
+        // One page changed, one picture removed on the server and one replaced there by a file
+        // of another size: those three are sent, nothing else.
+        QVERIFY(test::writeFile(s.scene.temp() + "articles/art-1.htm", "<HTML>Changed</HTML>\r\n"));
+        QVERIFY(QFile::remove(s.site + "images/logo.gif"));
+        QVERIFY(test::writeFile(s.site + "images/Photo.JPG", "someone else's picture"));
+        QVERIFY2(s.republish(environment), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), s.counts(3, files - 3, 0));
+        verifyPublishedTree(s);
+        // A full upload sends everything; the record survives reopening the site.
+        PublishEnvironment full = environment;
+        full.runnerOptions.fullUpload = true;
+        QVERIFY2(s.republish(full), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), s.counts(files, 0, 0));
+        // Another destination (the site's folder moved) has no record: everything is sent there.
+        s.scene.setSettings({{"Ftp_Dir", "club2/"}});
+        QVERIFY2(s.republish(environment), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), s.counts(files, 0, 0));
+        QCOMPARE(test::filesUnder(s.home + "/club2"), test::filesUnder(s.site));
+    }
+
+    // Pages deleted from the site are removed from the server only when asked, and only files
+    // that earlier publishes put there; never after an upload that failed.
+    void pruneRemovesOnlyWhatWasPublished()
+    {
+        ServerScene s;
+        QVERIFY(s.start());
+        s.useServer(s.server.host());
+        PublishEnvironment environment = s.scene.environment();
+        QVERIFY2(s.publishWith(environment), qPrintable(s.logText()));
+        const int files = int(test::expectedUploads(s.scene.temp()).size());
+        s.placeLiveFile("articles/mine.htm", "the user's own page");
+        QVERIFY(QFile::remove(s.scene.temp() + "articles/art-1.htm"));
+
+        QVERIFY2(s.republish(environment), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), s.counts(0, files - 1, 0));
+        QVERIFY(QFileInfo::exists(s.site + "articles/art-1.htm"));
+
+        environment.runnerOptions.prune = true;
+        QVERIFY2(s.republish(environment), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), s.counts(0, files - 1, 1));
+        QVERIFY(!QFileInfo::exists(s.site + "articles/art-1.htm"));
+        QCOMPARE(test::fileBytes(s.site + "articles/mine.htm"), QByteArray("the user's own page"));
+        QVERIFY(!s.recorded().contains("/club/articles/art-1.htm"));
+        QCOMPARE(s.recorded().size(), files - 1);
+    }
+
+    void noPruneAfterAFailedUpload()
+    {
+        ServerScene s;
+        QVERIFY(s.start({"--refuse", "images"}));
+        s.useServer(s.server.host());
+        PublishEnvironment environment = s.scene.environment();
+        // A record of an earlier publish that had one more page.
+        UploadRecord earlier;
+        const QString destination = uploadDestination(User, "127.0.0.1", s.server.port(), "/club/");
+        earlier.setUploaded(destination, "/club/articles/art-9.htm", {5, QByteArray(32, 'x')});
+        QVERIFY(writeUploadRecord(s.scene.session->database(), earlier));
+        s.placeLiveFile("articles/art-9.htm", "older");
+        environment.runnerOptions.prune = true;
+        QVERIFY(!s.publishWith(environment));
+        QVERIFY(QFileInfo::exists(s.site + "articles/art-9.htm"));
+        // What arrived before the failure is recorded beside the earlier record.
+        QVERIFY(s.recorded().contains("/club/articles/art-9.htm"));
+        QVERIFY(s.recorded().contains("/club/index.htm"));
+        QVERIFY(!s.recorded().contains("/club/images/logo.gif"));
+    }
+
+    // A record that cannot be saved does not hide that the site was uploaded.
+    void recordThatCannotBeSaved()
+    {
+        ServerScene s;
+        QVERIFY(s.start());
+        s.useServer(s.server.host());
+        QVERIFY(s.scene.session->database().execute(
+            "CREATE TABLE Published_Files (Destination TEXT, Remote_Path TEXT, File_Size INTEGER, Sha256 BLOB)"));
+        QVERIFY(s.scene.session->database().execute("CREATE TRIGGER full BEFORE INSERT ON Published_Files "
+                                                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        const Status published = s.publish();
+        QVERIFY(!published);
+        QVERIFY2(published.error().startsWith("The record of the uploaded files could not be saved, so the next "
+                                              "publish may send files that the server has already: "),
+                 qPrintable(published.error()));
+        verifyPublishedTree(s);
+        QCOMPARE(s.scene.session->settings().text("Last_Published"), mediumDate(QDate::currentDate()));
+        QVERIFY(s.recorded().isEmpty());
     }
 
     // A stop asked for before the upload begins sends nothing at all.

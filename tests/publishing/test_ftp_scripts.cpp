@@ -3,6 +3,7 @@
 #include "publishing/directory_submission.h"
 #include "publishing/ftp_runner.h"
 #include "publishing/ftp_script.h"
+#include "publishing/remote_listing.h"
 #include "support/dates.h"
 
 #include <QDir>
@@ -121,6 +122,41 @@ private Q_SLOTS:
     }
 
     // The script holds the password only when the site keeps that password anyway.
+    // The two listing forms servers give: files with their sizes; folders, links and
+    // unreadable lines left out; names may hold blanks.
+    void folderListings_data()
+    {
+        QTest::addColumn<bool>("mlsd");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QVariantMap>("files");
+        QTest::newRow("MLSD") << true
+                              << QByteArray("type=cdir;perm=el; .\r\ntype=dir;modify=20261201; images\r\n"
+                                            "type=file;size=120;modify=20261201101010; art-1.htm\r\n"
+                                            "Type=File;Size=7;perm=r; My Photo.JPG\r\n"
+                                            "type=OS.unix=symlink;size=9; link.htm\r\n")
+                              << QVariantMap{{"art-1.htm", 120}, {"My Photo.JPG", 7}};
+        QTest::newRow("LIST") << false
+                              << QByteArray("total 12\r\n"
+                                            "drwxr-xr-x   2 alice staff     4096 Dec 01 10:10 images\r\n"
+                                            "-rw-r--r--   1 alice staff      120 Dec 01 10:10 art-1.htm\r\n"
+                                            "-rw-r--r--   1 alice staff        7 Jan 02  2025 My  Photo.JPG\r\n"
+                                            "lrwxrwxrwx   1 alice staff        9 Dec 01 10:10 l.htm -> art-1.htm\r\n"
+                                            "-rw-r--r-- broken line\n")
+                              << QVariantMap{{"art-1.htm", 120}, {"My  Photo.JPG", 7}};
+    }
+
+    void folderListings()
+    {
+        QFETCH(bool, mlsd);
+        QFETCH(QByteArray, text);
+        QFETCH(QVariantMap, files);
+        const RemoteListing listing = mlsd ? parseMlsdListing(text) : parseLsListing(text);
+        QVariantMap found;
+        for (auto it = listing.cbegin(); it != listing.cend(); ++it)
+            found.insert(it.key(), it.value());
+        QCOMPARE(found, files);
+    }
+
     void passwordLine_data()
     {
         QTest::addColumn<int>("savePassword");

@@ -410,16 +410,17 @@ private Q_SLOTS:
         QCOMPARE(s.editor.box("txtFields(13)")->text(), "club/");
         s.publish(Password, false);
         const QString result = s.result();
+        const QMap<QString, QString> uploads = test::expectedUploads(s.temp());
         QCOMPARE(result,
                  QString("Your web site has been published to %1.\nIts home page is "
-                         "http://127.0.0.1/~alice/club/articles/art-%2.htm")
+                         "http://127.0.0.1/~alice/club/articles/art-%2.htm.\n%3 files sent, 0 unchanged, 0 removed")
                      .arg(s.server.host())
-                     .arg(s.homePage));
+                     .arg(s.homePage)
+                     .arg(uploads.size()));
         QVERIFY(s.editor.boxes.shownTexts().contains("Zembra will now publish your web site to the internet,\nyou "
                                                      "need to be online to do this.\n\nAre you connected to the "
                                                      "internet?"));
-        // Every generated file is on the server, whole, under its lower-case name.
-        const QMap<QString, QString> uploads = test::expectedUploads(s.temp());
+        // Every generated file is on the server, whole, under its name in the pages.
         QVERIFY(uploads.contains(QString("articles/art-%1.htm").arg(s.homePage)));
         QCOMPARE(test::filesUnder(s.site), QStringList(uploads.keys()));
         for (auto it = uploads.cbegin(); it != uploads.cend(); ++it)
@@ -483,6 +484,38 @@ private Q_SLOTS:
                  QString("[127.0.0.1]:%1 %2 %3\n").arg(sftp.port()).arg(words.value(0), words.value(1)).toUtf8());
         QCOMPARE(test::filesUnder(s.site), QStringList(test::expectedUploads(s.temp()).keys()));
         QVERIFY(s.stored("Other_Value").contains("FtpSecurity=\"SFTP\""));
+    }
+
+    // A second publish sends only what changed, unless "Send every file again" is ticked.
+    void republishSendsOnlyWhatChanged_data()
+    {
+        QTest::addColumn<bool>("everyFile");
+        QTest::newRow("what changed") << false;
+        QTest::newRow("every file") << true;
+    }
+
+    void republishSendsOnlyWhatChanged()
+    {
+        QFETCH(bool, everyFile);
+        WindowScene s;
+        s.addPages(2);
+        QVERIFY(s.startServer());
+        s.open();
+        s.setUpServer();
+        s.publish(Password, false);
+        QVERIFY(s.result().startsWith("Your web site has been published to "));
+        s.progress()->findChild<QPushButton*>("btnClose")->click();
+        QTRY_VERIFY(!s.progress());
+        const qsizetype files = test::expectedUploads(s.temp()).size();
+        s.editor.boxes.clear();
+        auto* full = s.child<QCheckBox>("chkFullUpload");
+        QVERIFY(full->isVisible());
+        QCOMPARE(full->text(), "Send every file again");
+        full->setChecked(everyFile);
+        s.publish(Password, false);
+        const QString counts = everyFile ? QString("%1 files sent, 0 unchanged, 0 removed").arg(files)
+                                         : QString("0 files sent, %1 unchanged, 0 removed").arg(files);
+        QVERIFY2(s.result().endsWith(counts), qPrintable(s.result()));
     }
 
     void wrongPasswordIsShown()

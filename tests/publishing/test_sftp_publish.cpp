@@ -93,6 +93,23 @@ struct SftpScene
     }
     Status publish(const QString& password = Password) { return publishWith(scene.environment(), password); }
     QString logText() const { return scene.log.join('\n'); }
+    // The run's summary line, "n files sent, m unchanged, k removed on DESTINATION".
+    QString summary() const { return scene.log.filter(" files sent, ").value(0); }
+    QString counts(int sent, int unchanged, int removed) const
+    {
+        return QString("%1 files sent, %2 unchanged, %3 removed on %4")
+            .arg(sent)
+            .arg(unchanged)
+            .arg(removed)
+            .arg(server.destination());
+    }
+    // Publishes again with the site as it is in the working folder.
+    Status republish(const PublishEnvironment& environment)
+    {
+        scene.log.clear();
+        scene.session->gSiteChanged = false;
+        return publishWith(environment);
+    }
     QString why(const Status& status) { return status.error() + '\n' + logText() + '\n' + server.log(); }
 };
 
@@ -193,6 +210,54 @@ private Q_SLOTS:
         QVERIFY2(again, qPrintable(s.why(again)));
         verifyPublishedTree(s);
         QCOMPARE(test::fileBytes(s.site + "articles/art-1.htm"), QByteArray("<HTML>Welcome back</HTML>\r\n"));
+    }
+
+    // Over SFTP too a republish sends only what changed, judged by the record and the folder
+    // listings SFTP gives, and removes only files earlier publishes put there when asked.
+    void republishSendsOnlyWhatChanged_data()
+    {
+        QTest::addColumn<bool>("python");
+        QTest::newRow("sshd") << false;
+        QTest::newRow("paramiko") << true;
+    }
+
+    void republishSendsOnlyWhatChanged()
+    {
+        QFETCH(bool, python);
+        SftpScene s;
+        QVERIFY2(s.startServer(python), qPrintable(s.server.log()));
+        s.knowServer();
+        s.useServer(s.server.destination());
+        PublishEnvironment environment = s.scene.environment();
+        QVERIFY2(s.publishWith(environment), qPrintable(s.logText()));
+        const int files = int(test::expectedUploads(s.scene.temp()).size());
+        QCOMPARE(s.summary(), s.counts(files, 0, 0));
+
+        QVERIFY2(s.republish(environment), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), s.counts(0, files, 0));
+
+        // One page changed, one picture removed on the server and one replaced there by a file
+        // of another size: those three are sent, nothing else.
+        QVERIFY(test::writeFile(s.scene.temp() + "articles/art-1.htm", "<HTML>Changed</HTML>\r\n"));
+        QVERIFY(QFile::remove(s.site + "images/logo.gif"));
+        QVERIFY(test::writeFile(s.site + "images/Photo.JPG", "someone else's picture"));
+        QVERIFY2(s.republish(environment), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), s.counts(3, files - 3, 0));
+        verifyPublishedTree(s);
+
+        // Pruning: a page gone from the site goes from the server, a file the user put there
+        // stays, and a page already gone from the server leaves the record quietly.
+        QVERIFY(test::writeFile(s.site + "articles/mine.htm", "the user's own page"));
+        QVERIFY(QFile::remove(s.scene.temp() + "articles/art-1.htm"));
+        QVERIFY(QFile::remove(s.scene.temp() + "categories/cat-club.htm"));
+        QVERIFY(QFile::remove(s.site + "categories/cat-club.htm"));
+        environment.runnerOptions.prune = true;
+        QVERIFY2(s.republish(environment), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), s.counts(0, files - 2, 1));
+        QVERIFY(!QFileInfo::exists(s.site + "articles/art-1.htm"));
+        QCOMPARE(test::fileBytes(s.site + "articles/mine.htm"), QByteArray("the user's own page"));
+        QVERIFY2(s.republish(environment), qPrintable(s.logText()));
+        QCOMPARE(s.summary(), s.counts(0, files - 2, 0));
     }
 
     // An unknown server is refused unless the user trusts its fingerprint; a trusted key is
