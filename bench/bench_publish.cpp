@@ -1,8 +1,8 @@
-// Publishing an N-page site (default 500) with the built-in FTP runner to a local pyftpdlib
-// server on 127.0.0.1: the first publish into an empty folder and the republish over the tree
-// now on the server, each repeated RUNS times (default 3) with a fresh server folder. Prints
-// every run, the median, and the files a second that makes. BENCH_LOG=1 prints the FTP log to
-// stderr.
+// Publishing an N-page site (default 2,000) with the built-in FTP runner to a local pyftpdlib
+// server on 127.0.0.1, in one run: the first publish into an empty folder, the republish of the
+// unchanged site, the republish after one page's body changed, and `lftp mirror -R` of the same
+// folder to a second local server. DELAY_MS=n makes both servers wait n ms before each answer,
+// as a distant server does. BENCH_LOG=1 prints the FTP log to stderr.
 #include "bench_sites.h"
 #include "common/site_fixture.h"
 #include "generation/generation_context.h"
@@ -11,14 +11,15 @@
 #include "site_data/program_context.h"
 #include "site_data/site_session.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -40,13 +41,15 @@ public:
             m_process.kill();
         m_process.waitForFinished(5000);
     }
-    bool start(const QString& home)
+    bool start(const QString& home, int delayMs)
     {
         m_process.setStandardErrorFile(QProcess::nullDevice()); // its log of every command is not read
         m_process.start(QStringLiteral("/usr/bin/python3"),
                         {QStringLiteral(ZEMBRA_FTP_TEST_SERVER),
                          QStringLiteral("--user"),
-                         User + QLatin1Char(':') + Password + QLatin1Char(':') + home});
+                         User + QLatin1Char(':') + Password + QLatin1Char(':') + home,
+                         QStringLiteral("--delay-ms"),
+                         QString::number(delayMs)});
         if (!m_process.waitForStarted(10000))
             return false;
         while (!m_process.canReadLine()) {
@@ -58,27 +61,52 @@ public:
         return m_port > 0;
     }
     QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    int port() const { return m_port; }
 
 private:
     QProcess m_process;
     int m_port = 0;
 };
 
-int filesUnder(const QString& folder)
+// Every file under folder by relative path, with the SHA-256 of its bytes.
+QHash<QString, QByteArray> fingerprints(const QString& folder)
 {
-    int count = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QHash<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        it.next();
-        ++count;
+        QFile file(it.next());
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
+            files.insert(QDir(folder).relativeFilePath(file.fileName()), hash.result());
     }
-    return count;
+    return files;
 }
 
-double median(QList<double> values)
+int changedFiles(const QHash<QString, QByteArray>& before, const QHash<QString, QByteArray>& after)
 {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
+    int changed = 0;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        changed += before.value(it.key()) != it.value() ? 1 : 0;
+    return changed;
+}
+
+// Mirrors folder to the server's "site" folder with lftp; gives the seconds, or -1.
+double lftpMirror(const QString& folder, const Server& server)
+{
+    QProcess lftp;
+    lftp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lftp.setStandardOutputFile(QProcess::nullDevice());
+    const QString commands = QStringLiteral("set ftp:ssl-allow no; open -u %1,'%2' -p %3 ftp://127.0.0.1; "
+                                            "mirror -R --no-perms %4 site")
+                                 .arg(User, Password)
+                                 .arg(server.port())
+                                 .arg(folder);
+    QElapsedTimer timer;
+    timer.start();
+    lftp.start(QStringLiteral("lftp"), {QStringLiteral("-c"), commands});
+    if (!lftp.waitForFinished(-1) || lftp.exitStatus() != QProcess::NormalExit || lftp.exitCode() != 0)
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 } // namespace
@@ -86,18 +114,21 @@ double median(QList<double> values)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 500;
-    const int runs = qEnvironmentVariableIsSet("RUNS") ? qEnvironmentVariableIntValue("RUNS") : 3;
+    const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000;
+    const int delayMs = qEnvironmentVariableIntValue("DELAY_MS");
     QTemporaryDir dir;
     const QString site = dir.filePath(QStringLiteral("site.zbs"));
     if (!bench::generateSite(pages, site))
         return 1;
     QFile::setPermissions(site, QFile::ReadOwner | QFile::WriteOwner);
     const QString serverHome = dir.filePath(QStringLiteral("server"));
+    const QString mirrorHome = dir.filePath(QStringLiteral("mirror"));
     QDir().mkpath(serverHome);
+    QDir().mkpath(mirrorHome);
     Server server;
-    if (!server.start(serverHome)) {
-        std::fprintf(stderr, "the FTP server did not start\n");
+    Server mirrorServer;
+    if (!server.start(serverHome, delayMs) || !mirrorServer.start(mirrorHome, delayMs)) {
+        std::fprintf(stderr, "the FTP servers did not start\n");
         return 1;
     }
 
@@ -110,9 +141,12 @@ int main(int argc, char* argv[])
     auto session = SiteSession::load(site, runState);
     if (!session)
         qFatal("%s", qPrintable(session.error()));
-    const ViewResult built = ViewSite(**session, context, messages, {});
-    if (built.outcome != ViewResult::Outcome::Built)
-        qFatal("the build failed: %s", qPrintable(built.error));
+    const auto build = [&] {
+        const ViewResult built = ViewSite(**session, context, messages, {});
+        if (built.outcome != ViewResult::Outcome::Built)
+            qFatal("the build failed: %s", qPrintable(built.error));
+    };
+    build();
     (*session)->settings().setValue(QStringLiteral("Ftp_Destination"), server.host());
     (*session)->settings().setValue(QStringLiteral("Ftp_Dir"), QStringLiteral("site/"));
     (*session)->settings().setValue(QStringLiteral("Other_Value"), QStringLiteral("FtpSecurity=Plain"));
@@ -120,10 +154,14 @@ int main(int argc, char* argv[])
         qFatal("the settings could not be saved");
 
     PublishEnvironment environment{**session, context, messages, {}, {}, {}, {}, {}};
-    if (qEnvironmentVariableIsSet("BENCH_LOG"))
-        environment.progress = [](const QString& line, int) {
+    QString summary;
+    const bool logAll = qEnvironmentVariableIsSet("BENCH_LOG");
+    environment.progress = [&summary, logAll](const QString& line, int) {
+        if (line.contains(QLatin1String(" files sent, ")))
+            summary = line;
+        if (logAll)
             std::fprintf(stderr, "%s\n", qPrintable(line));
-        };
+    };
     environment.rebuildSite = [] {
         return Status();
     };
@@ -131,7 +169,7 @@ int main(int argc, char* argv[])
         const BuildContext buildContext((*session)->settings(), context.TempFolder(), messages);
         return WriteIndexRedirect(buildContext, address);
     };
-    const auto publishOnce = [&]() {
+    const auto publishOnce = [&](const char* what) {
         (*session)->gSiteChanged = false;
         QElapsedTimer timer;
         timer.start();
@@ -139,30 +177,37 @@ int main(int argc, char* argv[])
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         if (!published)
             qFatal("the publish failed: %s", qPrintable(published.error()));
+        std::printf("%-34s %8.3f s   %s\n", what, seconds, qPrintable(summary));
+        std::fflush(stdout);
         return seconds;
     };
 
-    QList<double> first;
-    QList<double> again;
-    int files = 0;
-    for (int run = 0; run < runs; ++run) {
-        QDir(serverHome + QStringLiteral("/site")).removeRecursively();
-        first << publishOnce();
-        files = filesUnder(serverHome + QStringLiteral("/site"));
-        again << publishOnce();
-        std::printf("run %d: first publish %.3f s, republish %.3f s\n", run + 1, first.last(), again.last());
-        std::fflush(stdout);
-    }
-    const double firstMedian = median(first);
-    const double againMedian = median(again);
-    std::printf("zembra publish: %d pages, %d files on the server, median of %d runs: first publish %.3f s "
-                "(%.0f files/s), republish %.3f s (%.0f files/s)\n",
+    std::printf("%d pages, %zu files to publish, %d ms before each server answer\n",
                 pages,
-                files,
-                runs,
-                firstMedian,
-                files / firstMedian,
-                againMedian,
-                files / againMedian);
+                static_cast<size_t>(fingerprints(context.TempFolder()).size()),
+                delayMs);
+    const double first = publishOnce("first publish");
+    const double unchanged = publishOnce("republish, nothing changed");
+
+    const QHash<QString, QByteArray> before = fingerprints(context.TempFolder());
+    if (!(*session)->database().execute(
+            QStringLiteral("UPDATE Articles SET Body = Body || ' Changed.' WHERE ArtID = (SELECT MIN(ArtID) FROM "
+                           "Articles WHERE Show_Page <> 0)")) ||
+        !(*session)->pages().refresh())
+        qFatal("the page could not be changed");
+    build();
+    const int changed = changedFiles(before, fingerprints(context.TempFolder()));
+    std::printf("one page's body changed: the build changed %d file(s)\n", changed);
+    publishOnce("republish, one page changed");
+
+    const double mirror = lftpMirror(context.TempFolder(), mirrorServer);
+    if (mirror < 0) {
+        std::printf("lftp mirror -R failed (is lftp installed?)\n");
+        return 1;
+    }
+    std::printf("%-34s %8.3f s\n", "lftp mirror -R, same folder", mirror);
+    std::printf("first publish / lftp mirror: %.2f; unchanged republish / first publish: %.1f%%\n",
+                first / mirror,
+                100.0 * unchanged / first);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "publishing/remote_protocol.h"
 #include "support/file_copy.h"
 #include "support/paths.h"
+#include "support/sha256.h"
 #include "support/trace.h"
 
 #include <curl/curl.h>
@@ -11,7 +12,6 @@
 #include <mutex>
 #include <sys/select.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -142,13 +142,26 @@ size_t appendTo(char* data, size_t size, size_t count, void* text)
     return size * count;
 }
 
-// The size and SHA-256 of an open file's bytes; the file is left at its start.
+// The size and SHA-256 of an open file's bytes; the file is left at its start. Read in large
+// blocks: most site files fit in one, and every read is a system call.
 std::optional<UploadedFile> fingerprintOf(QFile& file)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file) || !file.seek(0))
+    constexpr qint64 BlockBytes = 1 << 20;
+    Sha256 hash;
+    QByteArray block(static_cast<qsizetype>(std::min(std::max(file.size(), qint64(1)), BlockBytes)), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 read = file.read(block.data(), block.size());
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            break;
+        hash.add(QByteArrayView(block.constData(), read));
+        total += read;
+    }
+    if (!file.seek(0))
         return std::nullopt;
-    return UploadedFile{file.size(), hash.result()};
+    return UploadedFile{total, hash.result()};
 }
 
 // One logged-in conversation with an FTP server, on one curl handle that keeps its connection.
@@ -168,7 +181,8 @@ public:
     Status login(const QString& user, const QString& password);
     Status makeFolder(const QString& argument);
     Status changeFolder(const QString& argument);
-    Status put(const QString& argument);
+    // A put line: files as the line names them (putFilesOf), argument as written.
+    Status put(const PutFiles& files, const QString& argument);
     void changeLocalFolder(const QString& argument);
     // Files of this site are to be recorded in (and skipped by) uploads, for user's account.
     void useRecord(const QString& user)
@@ -262,6 +276,7 @@ private:
     std::shared_ptr<UploadRecord> m_record; // only while the site's own script runs
     QString m_user;
     QString m_destination;                                   // the record's key, fixed at the first put
+    QString m_siteFolder;                                    // the folder of the first put
     QSet<QString> m_siteFiles;                               // the server paths this run put or found unchanged
     QHash<QString, std::optional<RemoteListing>> m_listings; // by folder, read once
 
@@ -622,9 +637,8 @@ void FtpConversation::countFileDone(qint64 size)
     reportUpload();
 }
 
-Status FtpConversation::put(const QString& argument)
+Status FtpConversation::put(const PutFiles& files, const QString& argument)
 {
-    const PutFiles files = putFilesOf(m_localFolder, argument);
     const QString& remote = files.remote;
     const QString command = QStringLiteral("put ") + remote;
     QFile file(files.local);
@@ -636,8 +650,10 @@ Status FtpConversation::put(const QString& argument)
 
     const QString livePath = m_remoteFolder + remote;
     if (m_record) {
-        if (m_destination.isEmpty())
-            m_destination = uploadDestination(m_user, recordHost(m_address), m_address.port, m_remoteFolder);
+        if (m_destination.isEmpty()) {
+            m_siteFolder = m_remoteFolder;
+            m_destination = uploadDestination(m_user, recordHost(m_address), m_address.port, m_siteFolder);
+        }
         m_siteFiles.insert(livePath);
     }
     m_upload.file = livePath;
@@ -690,7 +706,8 @@ void FtpConversation::prune()
     for (const QString& path : m_record->pathsOf(m_destination)) {
         if (stopRequested())
             return;
-        if (m_siteFiles.contains(path))
+        // Only files inside the site's folder: a record from elsewhere cannot reach further.
+        if (m_siteFiles.contains(path) || !path.startsWith(m_siteFolder) || path.contains(QLatin1String("/../")))
             continue;
         log(ScriptCommandPrefix + QStringLiteral("delete ") + path);
         const CURLcode code = perform(m_remoteFolder, {removeCommand(m_address.protocol, path, false)}, {});
@@ -702,6 +719,22 @@ void FtpConversation::prune()
             log(failureOf(QStringLiteral("delete ") + path, code).message);
         }
     }
+}
+
+// A line of an FTP script: its command in lower case, and the rest.
+struct ScriptLine
+{
+    QString command;
+    QString argument;
+
+    bool ends() const { return command == QLatin1String("quit") || command == QLatin1String("bye"); }
+};
+
+ScriptLine scriptLineOf(const QString& text)
+{
+    const QString line = text.trimmed();
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    return ScriptLine{(blank < 0 ? line : line.left(blank)).toLower(), blank < 0 ? QString() : line.mid(blank + 1)};
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -810,20 +843,23 @@ Status runFtpScript(const QString& scriptPath,
         return lines.failure();
     if (lines->size() < 2)
         return Failure{QStringLiteral("%1 holds no user name and password").arg(scriptPath)};
-    // What is to be sent: the put lines and the sizes of their local files.
-    qsizetype putTotal = 0;
+    // What is to be sent: the files of the put lines, in order, and their sizes.
+    QList<PutFiles> puts;
     qint64 bytesTotal = 0;
     QString localFolder = QDir::currentPath();
     for (qsizetype index = 2; index < lines->size(); ++index) {
-        const QString line = lines->at(index).trimmed();
-        if (line.startsWith(QLatin1String("lcd "), Qt::CaseInsensitive))
-            localFolder = changedLocalFolder(localFolder, line.mid(4));
-        if (!line.startsWith(QLatin1String("put "), Qt::CaseInsensitive))
+        const ScriptLine line = scriptLineOf(lines->at(index));
+        if (line.ends())
+            break;
+        if (line.command == QLatin1String("lcd"))
+            localFolder = changedLocalFolder(localFolder, line.argument);
+        if (line.command != QLatin1String("put"))
             continue;
-        ++putTotal;
-        const PutFiles files = putFilesOf(localFolder, line.mid(4));
-        bytesTotal += files.local.isEmpty() ? 0 : QFileInfo(files.local).size();
+        puts.append(putFilesOf(localFolder, line.argument));
+        bytesTotal += puts.last().local.isEmpty() ? 0 : QFileInfo(puts.last().local).size();
     }
+    const qsizetype putTotal = puts.size();
+    qsizetype nextPut = 0;
     FtpConversation ftp(host, options, progress);
     ftp.setTotals(static_cast<int>(putTotal), bytesTotal);
     if (ftp.stopRequested())
@@ -834,18 +870,17 @@ Status runFtpScript(const QString& scriptPath,
     if (siteScript && options.uploads)
         ftp.useRecord(lines->at(0));
     for (qsizetype index = 2; index < lines->size(); ++index) {
-        const QString line = lines->at(index).trimmed();
-        if (line.isEmpty())
+        const ScriptLine line = scriptLineOf(lines->at(index));
+        if (line.command.isEmpty())
             continue;
         if (ftp.stopRequested())
             return ftp.stoppedFailure();
         if (progress)
-            progress(ScriptCommandPrefix + line, -1);
-        const qsizetype blank = line.indexOf(QLatin1Char(' '));
-        const QString command = (blank < 0 ? line : line.left(blank)).toLower();
-        const QString argument = blank < 0 ? QString() : line.mid(blank + 1);
+            progress(ScriptCommandPrefix + lines->at(index).trimmed(), -1);
+        const QString& command = line.command;
+        const QString& argument = line.argument;
         Status done;
-        if (command == QLatin1String("quit") || command == QLatin1String("bye"))
+        if (line.ends())
             break;
         if (command == QLatin1String("binary"))
             continue; // every transfer is binary
@@ -856,7 +891,7 @@ Status runFtpScript(const QString& scriptPath,
         else if (command == QLatin1String("cd"))
             done = ftp.changeFolder(argument);
         else if (command == QLatin1String("put"))
-            done = ftp.put(argument);
+            done = ftp.put(puts.at(nextPut++), argument);
         else
             done = Failure{QStringLiteral("%1: not a command the publisher knows").arg(command)};
         if (!done)

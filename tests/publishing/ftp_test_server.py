@@ -10,6 +10,7 @@ import argparse
 import os
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -30,6 +31,8 @@ def parse_arguments():
                         help="receive uploads at no more than this many bytes a second")
     parser.add_argument("--listing", choices=["mlsd", "list", "none"], default="mlsd",
                         help="the folder listings offered: MLSD and LIST, only LIST, or none")
+    parser.add_argument("--delay-ms", type=int, default=0,
+                        help="wait this long before answering each command (a distant server's round trip)")
     parser.add_argument("--silent", action="store_true",
                         help="accept connections but never answer them")
     parser.add_argument("--make-certificates", metavar="FOLDER")
@@ -114,6 +117,11 @@ def make_handler(arguments):
     class Handler(base_handler):
         dtp_handler = DroppingDTP
         auth_failed_timeout = 0
+
+        def pre_process_command(self, line, cmd, arg):
+            if arguments.delay_ms:
+                time.sleep(arguments.delay_ms / 1000.0)
+            return super().pre_process_command(line, cmd, arg)
 
         def refused(self, path):
             if os.path.basename(os.path.normpath(path)) in arguments.refuse:

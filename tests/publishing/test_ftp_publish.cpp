@@ -471,13 +471,26 @@ private Q_SLOTS:
         QCOMPARE(s.summary(), s.counts(0, files - 1, 0));
         QVERIFY(QFileInfo::exists(s.site + "articles/art-1.htm"));
 
+        // A record naming a file outside the site's folder (a site file from elsewhere) does not
+        // reach it.
+        {
+            auto record = readUploadRecord(s.scene.session->database());
+            QVERIFY(record);
+            const QString destination = uploadDestination(User, "127.0.0.1", s.server.port(), "/club/");
+            record->setUploaded(destination, "/elsewhere/keep.htm", {4, QByteArray(32, 'k')});
+            record->setUploaded(destination, "/club/../elsewhere/keep.htm", {4, QByteArray(32, 'k')});
+            QVERIFY(writeUploadRecord(s.scene.session->database(), *record));
+            QDir().mkpath(s.home + "/elsewhere");
+            QVERIFY(test::writeFile(s.home + "/elsewhere/keep.htm", "keep"));
+        }
         environment.runnerOptions.prune = true;
         QVERIFY2(s.republish(environment), qPrintable(s.logText()));
         QCOMPARE(s.summary(), s.counts(0, files - 1, 1));
+        QVERIFY(QFileInfo::exists(s.home + "/elsewhere/keep.htm"));
         QVERIFY(!QFileInfo::exists(s.site + "articles/art-1.htm"));
         QCOMPARE(test::fileBytes(s.site + "articles/mine.htm"), QByteArray("the user's own page"));
         QVERIFY(!s.recorded().contains("/club/articles/art-1.htm"));
-        QCOMPARE(s.recorded().size(), files - 1);
+        QCOMPARE(s.recorded().size(), files + 1); // the site's files and the two from elsewhere
     }
 
     void noPruneAfterAFailedUpload()
@@ -519,6 +532,19 @@ private Q_SLOTS:
         verifyPublishedTree(s);
         QCOMPARE(s.scene.session->settings().text("Last_Published"), mediumDate(QDate::currentDate()));
         QVERIFY(s.recorded().isEmpty());
+    }
+
+    // A record that cannot be read is no reason not to publish: every file is sent.
+    void damagedRecordSendsEverything()
+    {
+        ServerScene s;
+        QVERIFY(s.start());
+        s.useServer(s.server.host());
+        QVERIFY(s.scene.session->database().execute("CREATE TABLE Published_Files (Something TEXT)"));
+        QVERIFY2(s.publish(), qPrintable(s.logText()));
+        verifyPublishedTree(s);
+        QVERIFY(s.logText().contains("The record of earlier uploads could not be read, so every file is sent: "));
+        QCOMPARE(s.summary(), s.counts(int(test::expectedUploads(s.scene.temp()).size()), 0, 0));
     }
 
     // A stop asked for before the upload begins sends nothing at all.
