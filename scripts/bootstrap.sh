@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-webengine-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
     libcurl4-openssl-dev python3-pyftpdlib python3-openssl lftp libssl-dev
+    openssh-server openssh-client python3-paramiko
     desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -12,7 +12,7 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "usage: zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]\n"
-    "                          [--full] [--prune]\n");
+    "                          [--full] [--prune] [--trust-new-host-key]\n");
 
 struct PublishArguments
 {
@@ -21,6 +21,7 @@ struct PublishArguments
     bool passwordFromInput = false;
     bool online = false;
     bool submit = false;
+    bool trustNewHostKey = false;
     QString caFile;
     bool fullUpload = false;
     bool prune = false;
@@ -46,6 +47,8 @@ std::optional<PublishArguments> parse(const QStringList& arguments)
             parsed.fullUpload = true;
         else if (argument == QLatin1String("--prune"))
             parsed.prune = true;
+        else if (argument == QLatin1String("--trust-new-host-key"))
+            parsed.trustNewHostKey = true;
         else if (!argument.startsWith(QLatin1String("--")) && parsed.sitePath.isEmpty())
             parsed.sitePath = QFileInfo(argument).absoluteFilePath();
         else
@@ -123,6 +126,15 @@ int publishSite(const QStringList& arguments, Console console, QTextStream& inpu
     environment.runnerOptions.caFile = parsed->caFile;
     environment.runnerOptions.fullUpload = parsed->fullUpload;
     environment.runnerOptions.prune = parsed->prune;
+    // An SFTP server whose host key is not known yet is trusted only when the user said so.
+    environment.runnerOptions.trustNewHostKey = [&console, trust = parsed->trustNewHostKey](const SshHostKey& key) {
+        console.err << newHostKeyQuestion(key, knownHostsFile(userSshFolder()))
+                    << (trust ? " (answered Yes: --trust-new-host-key)" : " (answered No)") << Qt::endl;
+        if (!trust)
+            console.err << "zembra-cli publish: compare the fingerprint with your provider's, then publish again "
+                           "with --trust-new-host-key\n";
+        return trust;
+    };
     // The working folder may hold another site's build: always build before uploading.
     session.gSiteChanged = true;
     if (auto published = CreateAndPublish(entry.user, entry.password, environment); !published) {

@@ -35,8 +35,10 @@ struct PublishCommandSetup
     SiteBuilders builders;
 };
 
-// zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file F]:
-// builds the site, writes the FTP script and uploads it; the runner's log goes to out.
+// zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file F]
+// [--trust-new-host-key]: builds the site, writes the FTP script and uploads it; the runner's
+// log goes to out. An SFTP server whose host key is not in ~/.ssh/known_hosts is refused
+// unless --trust-new-host-key is given, which adds its key there.
 // The password is the first line of input. Exit code 0 only when every file was uploaded.
 int publishSite(const QStringList& arguments, Console console, QTextStream& input, const PublishCommandSetup& setup);
 

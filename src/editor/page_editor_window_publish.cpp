@@ -266,7 +266,7 @@ void PageEditorWindow::uploadSite(const QString& user, const QString& password)
     lockForBuild(true);
     setProgressText(QStringLiteral("Publishing your site, please wait ..."));
     Q_EMIT statusTextChanged(QStringLiteral("Publishing your site, please wait ..."));
-    m_upload = new BackgroundUpload(run->batchPath, run->options, this);
+    m_upload = new BackgroundUpload(run->batchPath, run->options, &m_messages, this);
     if (!m_publishProgress) {
         m_publishProgress = new PublishProgressDialog(this);
         m_publishProgress->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,6 +1,7 @@
 #include "publishing/ftp_runner.h"
 
 #include "publishing/remote_listing.h"
+#include "publishing/remote_protocol.h"
 #include "support/file_copy.h"
 #include "support/paths.h"
 #include "support/sha256.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QUrl>
 
 namespace zembra {
 
@@ -35,6 +35,7 @@ constexpr SecurityName SecurityNames[] = {
     {FtpSecurity::RequireTls, "Require TLS"},
     {FtpSecurity::ImplicitTls, "Implicit TLS"},
     {FtpSecurity::Plain, "Plain"},
+    {FtpSecurity::Sftp, "SFTP"},
 };
 
 void initialiseCurl()
@@ -65,22 +66,6 @@ Slist makeSlist(const QStringList& lines)
     for (const QString& line : lines)
         list = curl_slist_append(list, line.toUtf8().constData());
     return Slist(list);
-}
-
-// Splits "host:port" (the port only when it is all digits).
-void splitHost(const QString& text, QString& host, int& port)
-{
-    host = text.trimmed();
-    port = 0;
-    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0 && colon == host.indexOf(QLatin1Char(':'))) {
-        bool number = false;
-        const int value = host.mid(colon + 1).toInt(&number);
-        if (number && value > 0 && value < 65536) {
-            port = value;
-            host.truncate(colon);
-        }
-    }
 }
 
 // The first word of a command's argument ("mkdir mysite " names mysite).
@@ -184,9 +169,10 @@ class FtpConversation final
 {
 public:
     FtpConversation(const QString& host, const FtpRunnerOptions& options, const ProgressCallback& progress)
-        : m_options(options), m_progress(progress)
+        : m_options(options), m_progress(progress),
+          m_address(remoteAddressOf(
+              host, options.security == FtpSecurity::Sftp, options.security == FtpSecurity::ImplicitTls))
     {
-        splitHost(host, m_host, m_port);
         initialiseCurl();
         m_multi.reset(curl_multi_init());
         m_curl.reset(curl_easy_init());
@@ -239,7 +225,14 @@ private:
             m_progress(line, -1);
     }
 
-    QByteArray urlFor(const QString& folder, const QString& fileName = QString()) const;
+    QByteArray urlFor(const QString& folder, const QString& fileName = QString()) const
+    {
+        return remoteUrl(m_address, folder, fileName);
+    }
+    bool sftp() const { return m_address.protocol == RemoteProtocol::Sftp; }
+    void setUpSsh(bool withPassword);
+    // Reads the listing of folder (the folder must exist), as SFTP's way of changing into it.
+    CURLcode readFolder(const QString& folder);
     // Runs one request against folder (a file name uploads or names the target).
     CURLcode perform(const QString& folder,
                      const QStringList& before,
@@ -254,6 +247,14 @@ private:
     // The files of a server folder from one listing (MLSD, else LIST); none when neither works.
     const std::optional<RemoteListing>& listingOf(const QString& folder);
     std::optional<RemoteListing> readListing(const QString& folder);
+    std::optional<RemoteListing> readSftpListing(const QString& folder);
+    // Whether the last failed removal failed because the file was not there.
+    bool removedFileWasMissing() const
+    {
+        if (sftp())
+            return QByteArray(m_errorText).contains("No such file");
+        return m_lastAnswer.startsWith(QLatin1String("550"));
+    }
     // Whether the server has the file at livePath as the record says and local matches it.
     bool unchangedOnServer(const QString& livePath, const QString& remote, const UploadedFile& local);
     void countFileDone(qint64 size);
@@ -263,8 +264,9 @@ private:
     // The connection lives in the multi handle's cache from one request to the next.
     std::unique_ptr<CURLM, CurlMultiDeleter> m_multi;
     std::unique_ptr<CURL, CurlHandleDeleter> m_curl;
-    QString m_host;
-    int m_port = 0;
+    RemoteAddress m_address;
+    std::unique_ptr<SshHostKeyCheck> m_hostKeys; // SFTP only
+    QByteArray m_listing;                        // the last folder listing read
     QString m_remoteFolder = QStringLiteral("/");
     QString m_localFolder = QDir::currentPath();
     QString m_lastAnswer;
@@ -323,25 +325,6 @@ void FtpConversation::logProtocol(curl_infotype type, const QByteArray& data)
             log(QStringLiteral("< ") + line);
         }
     }
-}
-
-QByteArray FtpConversation::urlFor(const QString& folder, const QString& fileName) const
-{
-    const bool implicit = m_options.security == FtpSecurity::ImplicitTls;
-    QByteArray url = implicit ? "ftps://" : "ftp://";
-    url += m_host.toUtf8();
-    if (m_port > 0)
-        url += ':' + QByteArray::number(m_port);
-    url += '/';
-    if (folder.isNull())
-        return url; // the login folder, without changing folder
-    // "%2F" makes the path absolute: the server's folders, not relative to the login folder.
-    url += "%2F";
-    for (const QString& part : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        url += QUrl::toPercentEncoding(part) + '/';
-    if (!fileName.isEmpty())
-        url += QUrl::toPercentEncoding(fileName);
-    return url;
 }
 
 CURLcode FtpConversation::perform(
@@ -420,10 +403,13 @@ Failure FtpConversation::failureOf(const QString& command, CURLcode code) const
 {
     const QString detail =
         m_errorText[0] ? QString::fromUtf8(m_errorText) : QString::fromUtf8(curl_easy_strerror(code));
+    if (m_hostKeys && !m_hostKeys->refusal().isEmpty())
+        return Failure{m_hostKeys->refusal()};
     if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE || code == CURLE_SSL_ISSUER_ERROR)
         return Failure{QStringLiteral("the server's certificate is not trusted: ") + detail};
     if (code == CURLE_LOGIN_DENIED)
-        return Failure{QStringLiteral("the server refused the user name or password (%1)").arg(m_lastAnswer)};
+        return Failure{QStringLiteral("the server refused the user name or password (%1)")
+                           .arg(m_lastAnswer.isEmpty() ? detail : m_lastAnswer)};
     if (code == CURLE_USE_SSL_FAILED)
         return Failure{QStringLiteral("the server does not offer TLS, which this site requires: ") + detail};
     if (code == CURLE_ABORTED_BY_CALLBACK)
@@ -442,10 +428,9 @@ Status FtpConversation::login(const QString& user, const QString& password)
     CURL* curl = m_curl.get();
     if (!curl)
         return Failure{QStringLiteral("the FTP client could not be started")};
-    if (m_host.isEmpty())
+    if (m_address.host.isEmpty())
         return Failure{QStringLiteral("no FTP server address is set for this site")};
-    log(ScriptCommandPrefix + QStringLiteral("open ") + m_host +
-        (m_port ? QStringLiteral(":%1").arg(m_port) : QString()));
+    log(ScriptCommandPrefix + QStringLiteral("open ") + QString::fromUtf8(urlFor(QString())));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
@@ -474,16 +459,57 @@ Status FtpConversation::login(const QString& user, const QString& password)
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!m_options.caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_options.caFile).constData());
+    if (sftp())
+        setUpSsh(!password.isEmpty());
     log(ScriptCommandPrefix + QStringLiteral("user ") + user);
 
     // Logging in changes no folder: some servers refuse "CWD /" outside the account's folder.
     const CURLcode code = perform(QString(), {}, {});
     if (code != CURLE_OK)
-        return failureOf(QStringLiteral("login"), code);
+        return stopRequested() ? stoppedFailure() : failureOf(QStringLiteral("login"), code);
     char* entry = nullptr;
     if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
         m_remoteFolder = changedFolder(QStringLiteral("/"), QString::fromUtf8(entry));
     return {};
+}
+
+// SFTP logs in with the user's SSH agent or key (~/.ssh/id_*), or else the password (not
+// tried when empty, so that a key login costs no failed password attempt), and goes on only
+// with a host key that known_hosts has or that the user trusts.
+void FtpConversation::setUpSsh(bool withPassword)
+{
+    CURL* curl = m_curl.get();
+    const QString sshFolder = m_options.sshFolder.isEmpty() ? userSshFolder() : m_options.sshFolder;
+    m_hostKeys = std::make_unique<SshHostKeyCheck>(sshFolder, m_options.trustNewHostKey, m_progress);
+    m_hostKeys->attach(curl, m_address.host, m_address.port);
+    long methods = CURLSSH_AUTH_AGENT;
+    if (withPassword)
+        methods |= CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
+    const QStringList keys = userKeyFiles(sshFolder);
+    if (!keys.isEmpty()) {
+        methods |= CURLSSH_AUTH_PUBLICKEY;
+        curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, QFile::encodeName(keys.first()).constData());
+        // Empty: the public key is worked out from the private one, so no .pub file is needed.
+        curl_easy_setopt(curl, CURLOPT_SSH_PUBLIC_KEYFILE, "");
+        log(QStringLiteral("SSH key %1").arg(keys.first()));
+    }
+    curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, methods);
+}
+
+CURLcode FtpConversation::readFolder(const QString& folder)
+{
+    CURL* curl = m_curl.get();
+    m_listing.clear();
+    m_errorText[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_URL, urlFor(folder).constData());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendTo);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_listing);
+    const CURLcode code = transfer();
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    return code;
 }
 
 Status FtpConversation::makeFolder(const QString& argument)
@@ -496,7 +522,7 @@ Status FtpConversation::makeFolder(const QString& argument)
     path.chop(1);
     // A folder that exists already makes MKD fail harmlessly; the "cd" that follows finds out
     // whether the folder is there. "*" tells curl to go on after that answer.
-    const CURLcode code = perform(m_remoteFolder, {QStringLiteral("*MKD ") + path}, {});
+    const CURLcode code = perform(m_remoteFolder, {makeFolderCommand(m_address.protocol, path)}, {});
     if (code != CURLE_OK)
         return failureOf(QStringLiteral("mkdir ") + name, code);
     return {};
@@ -508,9 +534,13 @@ Status FtpConversation::changeFolder(const QString& argument)
     if (name.isEmpty())
         return Failure{QStringLiteral("cd: no folder named")};
     const QString target = changedFolder(m_remoteFolder, name);
-    const CURLcode code = perform(target, {}, {});
+    // An SFTP request on a folder does not look at it without reading it.
+    const CURLcode code = sftp() ? readFolder(target) : perform(target, {}, {});
     if (code != CURLE_OK)
         return failureOf(QStringLiteral("cd ") + name, code);
+    if (sftp())
+        m_listings.insert(target, parseLsListing(m_listing)); // the listing just read serves the puts
+
     m_remoteFolder = target;
     return {};
 }
@@ -534,7 +564,7 @@ void FtpConversation::removeQuietly(const QString& remotePath)
     m_cleaningUp = true;
     if (stopped)
         curl_easy_setopt(m_curl.get(), CURLOPT_TIMEOUT, 5L);
-    if (perform(m_remoteFolder, {QStringLiteral("*DELE ") + remotePath}, {}) != CURLE_OK)
+    if (perform(m_remoteFolder, {removeCommand(m_address.protocol, remotePath, true)}, {}) != CURLE_OK)
         log(QStringLiteral("could not remove %1").arg(remotePath));
     curl_easy_setopt(m_curl.get(), CURLOPT_TIMEOUT, 0L);
     m_cleaningUp = false;
@@ -550,6 +580,8 @@ const std::optional<RemoteListing>& FtpConversation::listingOf(const QString& fo
 
 std::optional<RemoteListing> FtpConversation::readListing(const QString& folder)
 {
+    if (sftp())
+        return readSftpListing(folder);
     CURL* curl = m_curl.get();
     const QByteArray url = urlFor(folder);
     QByteArray text;
@@ -575,6 +607,15 @@ std::optional<RemoteListing> FtpConversation::readListing(const QString& folder)
     if (!listing)
         log(QStringLiteral("The files in %1 could not be listed: every file there is sent").arg(folder));
     return listing;
+}
+
+// An SFTP folder's files come in the form of "ls -l".
+std::optional<RemoteListing> FtpConversation::readSftpListing(const QString& folder)
+{
+    if (readFolder(folder) == CURLE_OK)
+        return parseLsListing(m_listing);
+    log(QStringLiteral("The files in %1 could not be listed: every file there is sent").arg(folder));
+    return std::nullopt;
 }
 
 bool FtpConversation::unchangedOnServer(const QString& livePath, const QString& remote, const UploadedFile& local)
@@ -611,7 +652,7 @@ Status FtpConversation::put(const PutFiles& files, const QString& argument)
     if (m_record) {
         if (m_destination.isEmpty()) {
             m_siteFolder = m_remoteFolder;
-            m_destination = uploadDestination(m_user, m_host, m_port, m_siteFolder);
+            m_destination = uploadDestination(m_user, recordHost(m_address), m_address.port, m_siteFolder);
         }
         m_siteFiles.insert(livePath);
     }
@@ -625,7 +666,7 @@ Status FtpConversation::put(const PutFiles& files, const QString& argument)
     }
     const QString uploadName = UploadPrefix + remote;
     const QString uploadPath = m_remoteFolder + uploadName;
-    const QStringList rename{QStringLiteral("RNFR ") + uploadPath, QStringLiteral("RNTO ") + livePath};
+    const QStringList rename = renameCommands(m_address.protocol, uploadPath, livePath);
     reportUpload();
     m_sending = true;
     CURLcode code = perform(m_remoteFolder, {}, rename, &file, uploadName);
@@ -635,7 +676,7 @@ Status FtpConversation::put(const PutFiles& files, const QString& argument)
     if (code == CURLE_QUOTE_ERROR && sent == file.size()) {
         // Some servers refuse to rename over an existing file: remove it and rename again,
         // both or neither (a stop waits until the new file is in place).
-        QStringList replace{QStringLiteral("DELE ") + livePath};
+        QStringList replace{removeCommand(m_address.protocol, livePath, false)};
         replace += rename;
         m_cleaningUp = true;
         code = perform(m_remoteFolder, replace, {});
@@ -669,9 +710,8 @@ void FtpConversation::prune()
         if (m_siteFiles.contains(path) || !path.startsWith(m_siteFolder) || path.contains(QLatin1String("/../")))
             continue;
         log(ScriptCommandPrefix + QStringLiteral("delete ") + path);
-        const CURLcode code = perform(m_remoteFolder, {QStringLiteral("DELE ") + path}, {});
-        // 550: the file is gone already.
-        if (code == CURLE_OK || m_lastAnswer.startsWith(QLatin1String("550"))) {
+        const CURLcode code = perform(m_remoteFolder, {removeCommand(m_address.protocol, path, false)}, {});
+        if (code == CURLE_OK || removedFileWasMissing()) {
             m_record->remove(m_destination, path);
             if (code == CURLE_OK)
                 ++m_counts.removed;

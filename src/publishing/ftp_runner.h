@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publishing/ssh_host_keys.h"
 #include "publishing/upload_record.h"
 #include "support/progress.h"
 #include "support/result.h"
@@ -19,9 +20,11 @@ enum class FtpSecurity
     RequireTls,     // explicit TLS or nothing
     ImplicitTls,    // TLS from the first byte (ftps://, port 990 unless given)
     Plain,          // no encryption
+    Sftp,           // SFTP over SSH (port 22 unless given), not FTP at all
 };
 
-// The texts stored under FtpSecurity: "TLS if available", "Require TLS", "Implicit TLS", "Plain".
+// The texts stored under FtpSecurity: "TLS if available", "Require TLS", "Implicit TLS", "Plain",
+// "SFTP".
 QString ftpSecurityText(FtpSecurity security);
 // The setting for a stored text (any case); an empty or unknown text is TLS if available.
 FtpSecurity ftpSecurityFromText(const QString& text);
@@ -85,6 +88,11 @@ struct FtpRunnerOptions
     bool prune = false;
     // Filled in by the run of the site's script.
     std::shared_ptr<FtpSiteCounts> siteCounts;
+    // SFTP: the folder of the user's known_hosts and private keys; empty: ~/.ssh.
+    QString sshFolder;
+    // SFTP: asked, on the running thread, whether to trust a server whose host key is not in
+    // known_hosts; empty: such a server is refused.
+    TrustNewHostKey trustNewHostKey;
 };
 
 // What stands in a script's password line that holds no password.
@@ -111,7 +119,8 @@ struct FtpBatchStep
 // The batch file's FTP calls and echo texts in order; other lines (cd, pause, exit) are skipped.
 Result<QList<FtpBatchStep>> readFtpBatch(const QString& batchPath);
 
-// Executes an FTP command script against host: its first two lines log in, then binary,
+// Executes an FTP command script against host ("host[:port]", or "sftp://host[:port]" for SFTP,
+// as is the security Sftp): its first two lines log in, then binary,
 // lcd, mkdir (an existing folder is no error), cd, put LOCAL [REMOTE] and quit. Every
 // command and the server's answers go to progress (the password masked). Stops at the
 // first real failure; succeeds only when every put succeeded. Each file is uploaded under a

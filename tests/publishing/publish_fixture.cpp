@@ -4,6 +4,9 @@
 #include "site_data/program_context.h"
 #include "support/folders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +18,15 @@ namespace zembra::test {
 namespace {
 
 const QString Python = QStringLiteral("/usr/bin/python3");
+
+// What a server process has written since the last read, from both its streams.
+QByteArray readOutput(QProcess& process)
+{
+    QByteArray output = process.readAll();
+    if (process.processChannelMode() != QProcess::MergedChannels)
+        output += process.readAllStandardError();
+    return output;
+}
 
 } // namespace
 
@@ -51,6 +63,142 @@ void FtpTestServer::stop()
 QString FtpTestServer::log()
 {
     m_log += QString::fromUtf8(m_process.readAllStandardError());
+    return m_log;
+}
+
+bool makeSshKey(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".pub"));
+    QProcess process;
+    process.start(QStringLiteral("ssh-keygen"),
+                  {QStringLiteral("-q"),
+                   QStringLiteral("-t"),
+                   QStringLiteral("ed25519"),
+                   QStringLiteral("-N"),
+                   QString(),
+                   QStringLiteral("-C"),
+                   QStringLiteral("zembra-test"),
+                   QStringLiteral("-f"),
+                   path});
+    return process.waitForFinished(30000) && process.exitCode() == 0;
+}
+
+QString currentUserName()
+{
+    const passwd* entry = getpwuid(getuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : qEnvironmentVariable("USER");
+}
+
+bool SftpTestServer::makeHostKey(const QString& folder)
+{
+    m_hostKey = folder + QStringLiteral("/host_key");
+    return QFileInfo::exists(m_hostKey) || makeSshKey(m_hostKey);
+}
+
+QString SftpTestServer::publicKeyLine() const
+{
+    QFile file(m_hostKey + QStringLiteral(".pub"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
+}
+
+bool SftpTestServer::startOpenSsh(const QString& folder, const QString& authorizedKeys, const QString& startFolder)
+{
+    if (!makeHostKey(folder))
+        return false;
+    // sshd run by root keeps its privilege separation folder here; it may be missing in a container.
+    if (getuid() == 0)
+        QDir().mkpath(QStringLiteral("/run/sshd"));
+    const QString config = folder + QStringLiteral("/sshd_config");
+    const QByteArray text = QStringLiteral("HostKey %1\n"
+                                           "AuthorizedKeysFile %2\n"
+                                           "StrictModes no\n"
+                                           "PidFile none\n"
+                                           "UsePAM no\n"
+                                           "PasswordAuthentication no\n"
+                                           "KbdInteractiveAuthentication no\n"
+                                           "ListenAddress 127.0.0.1\n"
+                                           "Subsystem sftp internal-sftp -d %3\n")
+                                .arg(m_hostKey, authorizedKeys, startFolder)
+                                .toUtf8();
+    if (!writeFile(config, text))
+        return false;
+    // A free port is found by trying: sshd says whether it listens.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int port = 20000 + static_cast<int>(QRandomGenerator::global()->bounded(40000));
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral("/usr/sbin/sshd"),
+                        {QStringLiteral("-D"),
+                         QStringLiteral("-e"),
+                         QStringLiteral("-f"),
+                         config,
+                         QStringLiteral("-p"),
+                         QString::number(port)});
+        if (!m_process.waitForStarted(10000))
+            return false;
+        QByteArray output;
+        while (m_process.waitForReadyRead(10000)) {
+            output += m_process.readAll();
+            if (output.contains("Server listening on")) {
+                m_port = port;
+                m_log += QString::fromUtf8(output);
+                return true;
+            }
+        }
+        m_log += QString::fromUtf8(output);
+        m_process.kill();
+        m_process.waitForFinished(5000);
+        if (!output.contains("Address already in use"))
+            return false;
+    }
+    return false;
+}
+
+bool SftpTestServer::startPython(
+    const QString& folder, const QString& user, const QString& password, const QString& root, const QStringList& extra)
+{
+    if (!makeHostKey(folder))
+        return false;
+    m_process.start(Python,
+                    QStringList{QStringLiteral(ZEMBRA_SFTP_TEST_SERVER),
+                                QStringLiteral("--host-key"),
+                                m_hostKey,
+                                QStringLiteral("--user"),
+                                user + QLatin1Char(':') + password + QLatin1Char(':') + root} +
+                        extra);
+    if (!m_process.waitForStarted(10000))
+        return false;
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(30000)) {
+            m_log += QString::fromUtf8(m_process.readAllStandardError());
+            return false;
+        }
+    }
+    const QByteArray line = m_process.readLine().trimmed();
+    if (!line.startsWith("PORT "))
+        return false;
+    m_port = line.mid(5).toInt();
+    return m_port > 0;
+}
+
+void SftpTestServer::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel(); // the Python server ends when its input closes
+    if (!m_process.waitForFinished(2000)) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    m_log += QString::fromUtf8(readOutput(m_process));
+}
+
+QString SftpTestServer::log()
+{
+    m_log += QString::fromUtf8(readOutput(m_process));
     return m_log;
 }
 

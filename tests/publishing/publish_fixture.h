@@ -34,6 +34,44 @@ private:
     QString m_log;
 };
 
+// An SFTP server on 127.0.0.1 with its own host key (folder/host_key, made when missing),
+// stopped with the object: OpenSSH's sshd run as the current user, taking the public keys of
+// an authorized_keys file, or the Python server of tests/publishing/sftp_test_server.py,
+// taking one user's password.
+class SftpTestServer
+{
+public:
+    ~SftpTestServer() { stop(); }
+    // sshd, whose SFTP sessions start in startFolder; the log says why on failure.
+    bool startOpenSsh(const QString& folder, const QString& authorizedKeys, const QString& startFolder);
+    // The Python server for user:password, whose "/" is root; extra: its further options.
+    bool startPython(const QString& folder,
+                     const QString& user,
+                     const QString& password,
+                     const QString& root,
+                     const QStringList& extra = {});
+    void stop();
+    int port() const { return m_port; }
+    QString destination() const { return QStringLiteral("sftp://127.0.0.1:%1").arg(m_port); }
+    // The server's public key line ("ssh-ed25519 AAAA... comment").
+    QString publicKeyLine() const;
+    QString log();
+
+private:
+    bool makeHostKey(const QString& folder);
+
+    QProcess m_process;
+    QString m_hostKey;
+    int m_port = 0;
+    QString m_log;
+};
+
+// Makes an unencrypted ed25519 key pair at path and path.pub with ssh-keygen.
+bool makeSshKey(const QString& path);
+
+// The name of the user this process runs as.
+QString currentUserName();
+
 // Writes ca.pem, server.pem (certificate and key for 127.0.0.1) and other-ca.pem into folder.
 bool makeCertificates(const QString& folder);
 

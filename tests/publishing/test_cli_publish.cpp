@@ -229,6 +229,50 @@ private Q_SLOTS:
                  qPrintable(pictureAddresses.join(' ')));
         QVERIFY(uploaded.contains("index.htm"));
     }
+
+    // An SFTP server whose host key is not known is refused, with its fingerprint and the way
+    // to trust it, unless --trust-new-host-key is given: then its key joins known_hosts.
+    void sftpHostKeyTrust_data()
+    {
+        QTest::addColumn<bool>("trust");
+        QTest::newRow("refused without the option") << false;
+        QTest::newRow("trusted with the option") << true;
+    }
+
+    void sftpHostKeyTrust()
+    {
+        QFETCH(bool, trust);
+        test::PublishScene scene;
+        // HOME in the scene: the user's real ~/.ssh is not touched.
+        const QString home = scene.root.filePath("user");
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
+        const QString server = scene.root.filePath("server");
+        QDir().mkpath(server);
+        test::SftpTestServer sftp;
+        QVERIFY2(sftp.startPython(scene.root.path(), "alice", "pw 1", server), qPrintable(sftp.log()));
+        scene.setSettings({{"Ftp_Destination", sftp.destination()}, {"Ftp_Dir", "club/"}});
+        QStringList options{"--user", "alice", "--password-stdin", "--yes"};
+        if (trust)
+            options << "--trust-new-host-key";
+        const CliRun run = runPublish(scene, options, "pw 1\n", smallSiteBuilders(scene));
+        const QString knownHosts = home + "/.ssh/known_hosts";
+        const QStringList words = sftp.publicKeyLine().split(' ');
+        QVERIFY2(run.err.contains("The SFTP server [127.0.0.1]:" + QString::number(sftp.port()) + " is not known yet"),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains("SHA256:"), qPrintable(run.err));
+        if (!trust) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("publish again with --trust-new-host-key"), qPrintable(run.err));
+            QVERIFY(!QFileInfo::exists(knownHosts));
+            QCOMPARE(test::filesUnder(server), QStringList());
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QCOMPARE(test::fileBytes(knownHosts),
+                 QString("[127.0.0.1]:%1 %2 %3\n").arg(sftp.port()).arg(words.value(0), words.value(1)).toUtf8());
+        QCOMPARE(QStringList(test::expectedUploads(scene.temp()).keys()), test::filesUnder(server + "/club"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliPublish)

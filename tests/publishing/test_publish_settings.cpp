@@ -172,14 +172,18 @@ private Q_SLOTS:
         test::PublishScene scene;
         QCOMPARE(getFtpSecurity(*scene.session), FtpSecurity::TlsIfAvailable); // nothing stored
         scene.setSettings({{"Other_Value", "SubmitToGlintsites=1"}});
-        for (FtpSecurity security :
-             {FtpSecurity::RequireTls, FtpSecurity::ImplicitTls, FtpSecurity::Plain, FtpSecurity::TlsIfAvailable}) {
+        for (FtpSecurity security : {FtpSecurity::RequireTls,
+                                     FtpSecurity::ImplicitTls,
+                                     FtpSecurity::Plain,
+                                     FtpSecurity::Sftp,
+                                     FtpSecurity::TlsIfAvailable}) {
             setFtpSecurity(scene.session->settings(), security);
             QCOMPARE(getFtpSecurity(*scene.session), security);
         }
         QCOMPARE(scene.session->settings().text("Other_Value"),
                  "FtpSecurity=\"TLS if available\" SubmitToGlintsites=1");
         QCOMPARE(ftpSecurityFromText("require tls"), FtpSecurity::RequireTls);
+        QCOMPARE(ftpSecurityFromText("sftp"), FtpSecurity::Sftp);
         QCOMPARE(ftpSecurityFromText("something else"), FtpSecurity::TlsIfAvailable);
     }
 

@@ -453,6 +453,44 @@ private Q_SLOTS:
         QTRY_VERIFY(!s.progress());
     }
 
+    // SFTP chosen in the window: the unknown server's fingerprint is asked about on the GUI
+    // thread while the upload waits, and the site is published once the user trusts it.
+    void publishesOverSftpFromTheWindow()
+    {
+        WindowScene s;
+        s.addPages(2);
+        const QString home = s.editor.folders.dir.filePath("user");
+        QDir().mkpath(home);
+        qputenv("HOME", QFile::encodeName(home));
+        test::SftpTestServer sftp;
+        QVERIFY2(sftp.startPython(s.editor.folders.dir.path(), User, Password, s.serverHome), qPrintable(sftp.log()));
+        QVERIFY(s.startServer());
+        s.open();
+        s.setUpServer();
+        QLineEdit* destination = s.editor.box("txtFields(8)");
+        destination->setFocus();
+        destination->selectAll();
+        QTest::keyClicks(destination, sftp.destination());
+        QTest::keyClick(destination, Qt::Key_Return);
+        auto* security = s.child<QComboBox>("cmbFtpSecurity");
+        QCOMPARE(security->itemText(4), "SFTP");
+        security->setCurrentIndex(4);
+        Q_EMIT security->activated(4);
+        s.publish(Password, false);
+        const QString result = s.result();
+        QVERIFY2(result.startsWith("Your web site has been published to " + sftp.destination()),
+                 qPrintable(result + '\n' + s.editor.boxes.shownTexts().join('\n')));
+        const QString question = s.editor.boxes.shownTexts().filter("is not known yet").value(0);
+        QVERIFY2(question.startsWith(QString("The SFTP server [127.0.0.1]:%1 is not known yet.").arg(sftp.port())),
+                 qPrintable(s.editor.boxes.shownTexts().join('\n')));
+        QVERIFY(question.contains(" SHA256:"));
+        const QStringList words = sftp.publicKeyLine().split(' ');
+        QCOMPARE(test::fileBytes(home + "/.ssh/known_hosts"),
+                 QString("[127.0.0.1]:%1 %2 %3\n").arg(sftp.port()).arg(words.value(0), words.value(1)).toUtf8());
+        QCOMPARE(test::filesUnder(s.site), QStringList(test::expectedUploads(s.temp()).keys()));
+        QVERIFY(s.stored("Other_Value").contains("FtpSecurity=\"SFTP\""));
+    }
+
     // A second publish sends only what changed, unless "Send every file again" is ticked.
     void republishSendsOnlyWhatChanged_data()
     {
