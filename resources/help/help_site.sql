@@ -331,11 +331,13 @@ INSERT INTO Articles (ArtID, Title, Category, Section, Show_Page, AutoIntro, Ima
 <LI><B>FTP Directory</B>: usually <I>/</I>;</LI>
 <LI><B>Your Home Page</B>: the start of your web space''s address;</LI>
 <LI><B>Base Folder of site</B>: the folder the site goes into; change it to keep several sites in the same web space;</LI>
-<LI>the <B>FTP security</B> choice (see <A href="art-107.htm">connection security</A>).</LI>
+<LI>the <B>Connection security</B> choice (see <A href="art-107.htm">connection security</A>);</LI>
+<LI><B>Send every file again</B>: normally only the files that changed since the last publish are sent;</LI>
+<LI><B>Remove deleted pages from the server</B>: removes the files of pages you have deleted since an earlier publish; nothing Zembra did not put there is touched.</LI>
 </UL></LI>
 <LI>Press <B>Publish</B> (or <B>Publish, Publish to the Internet</B>, F12). The <B>Internet Provider login</B> window asks for your <B>Username</B> and <B>Password</B>. Tick <B>Remember my password here</B> to keep the password in the site file; otherwise it is used for this publish only. Tick <B>Submit my site to Glintsites</B> to list your site in the free directory. Press <B>OK</B>.</LI>
 </OL>
-<P>Zembra builds your site again when it has changed, asks whether you are online, and uploads every file. A window shows the progress and each command sent to the server; <B>Cancel</B> stops the upload. The publish counts as done only when every file has arrived: if anything fails you are told, and the files already on your web space stay as they were until each new one has fully arrived.</P>
+<P>Zembra builds your site again when it has changed and checks it: links that lead nowhere or differ in capital and small letters from the file they name, missing pictures, links to pages that are not published, an empty site name or description, and a home page that is not published. When it finds problems it lists them, and you choose <B>Publish anyway</B> or <B>Cancel</B>. It then asks whether you are online and uploads the files that are new or changed since the last publish to the same place; the result says how many files were sent, unchanged and removed. A window shows the progress and each command sent to the server; <B>Cancel</B> stops the upload. The publish counts as done only when every file has arrived: if anything fails you are told, and the files already on your web space stay as they were until each new one has fully arrived.</P>
 <P>When the upload has finished, open your published site from the tab to check it.</P>'),
 
 (107, 'Connection Security and When Publishing Fails', 'Publishing', 'Publish to Web', -1, -1, NULL, NULL, 'Auto', 'Left',
@@ -347,6 +349,7 @@ INSERT INTO Articles (ArtID, Title, Category, Section, Show_Page, AutoIntro, Ima
 <TR><TD><B>Require TLS</B></TD><TD>always encrypted; Zembra refuses to send your password to a server that cannot encrypt</TD></TR>
 <TR><TD><B>Implicit TLS</B></TD><TD>for older servers that encrypt from the first byte (often port 990)</TD></TR>
 <TR><TD><B>Plain</B></TD><TD>no encryption: your password travels openly; use it only when your provider offers nothing else</TD></TR>
+<TR><TD><B>SFTP</B></TD><TD>for providers that offer only SFTP (over SSH; you may also enter the Destination Address as <I>sftp://host</I>). The first time, Zembra shows the server''s key fingerprint and asks whether to trust it; a server whose key has changed is refused. Your SSH keys and agent are used when they exist, otherwise your password.</TD></TR>
 </TABLE>
 <P>Zembra always checks the server''s certificate. It waits up to 30 seconds for a server that does not answer.</P>
 <H3>When publishing fails</H3>
@@ -354,7 +357,7 @@ INSERT INTO Articles (ArtID, Title, Category, Section, Show_Page, AutoIntro, Ima
 <LI>Check the Destination Address, your user name and password with your provider.</LI>
 <LI>Make sure you are online.</LI>
 <LI>The log in the progress window shows what the server answered; your password is masked there.</LI>
-<LI>Publish again once the cause is mended: every file is sent again.</LI>
+<LI>Publish again once the cause is mended: only what is missing or changed is sent.</LI>
 </UL>'),
 
 (108, 'The Command-Line Tool zembra-cli', 'Command Line', 'zembra-cli', -1, -1, NULL, NULL, 'Auto', 'Left',
@@ -366,7 +369,8 @@ INSERT INTO Articles (ArtID, Title, Category, Section, Show_Page, AutoIntro, Ima
 <TR><TD><B>zembra-cli build SITE.zbs [--output DIR] [--upgrade]</B></TD><TD>builds the whole site into the working folder TempInternetFiles (or into DIR), with an Index.htm that leads to the home page; warnings about missing pictures go to the error output. A site file of an older format is converted only with --upgrade.</TD></TR>
 <TR><TD><B>zembra-cli info SITE.zbs</B></TD><TD>shows the format version, the number of pages and of published pages, the home page, the layout and Navigate by</TD></TR>
 <TR><TD><B>zembra-cli renumber SITE.zbs</B></TD><TD>gives every page without order numbers its numbers</TD></TR>
-<TR><TD><B>zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]</B></TD><TD>builds the site and uploads it to the site''s FTP server. --user gives the FTP account, --password-stdin reads the password from the first line of the input, --yes answers "Are you online?" (without it nothing is uploaded), --submit also sends the site to the Glintsites directory, --ca-file trusts the certificate authorities in FILE. Exit code 0 only when every file was uploaded.</TD></TR>
+<TR><TD><B>zembra-cli check SITE.zbs</B></TD><TD>builds the site and lists its problems, one line each: broken links and pictures, links whose capital and small letters differ from the file, missing pictures, links to unpublished pages, an empty site name or description, an unpublished home page. Exit code 0 without problems, 1 with problems.</TD></TR>
+<TR><TD><B>zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE] [--full] [--prune] [--trust-new-host-key]</B></TD><TD>builds the site and uploads what changed to the site''s server. --user gives the FTP account, --password-stdin reads the password from the first line of the input, --yes answers "Are you online?" (without it nothing is uploaded), --submit also sends the site to the Glintsites directory, --ca-file trusts the certificate authorities in FILE, --full sends every file, --prune removes the files of deleted pages, --trust-new-host-key trusts an SFTP server seen for the first time. Exit code 0 only when every file was uploaded.</TD></TR>
 <TR><TD><B>zembra-cli --version</B></TD><TD>prints the version</TD></TR>
 </TABLE>
 <P>For example: <I>echo "$FTP_PASSWORD" | zembra-cli publish ~/Zembra/WebSites/Club.zbs --user ann --password-stdin --yes</I></P>'),
