@@ -28,23 +28,28 @@ QByteArray readOutput(QProcess& process)
     return output;
 }
 
+// Starts one of the tests' Python servers, which print "PORT <n>" once they listen; gives the
+// port, or 0 (what the server wrote to its error stream then goes to log).
+int startPythonServer(QProcess& process, const QStringList& arguments, QString& log)
+{
+    process.start(Python, arguments);
+    if (!process.waitForStarted(10000))
+        return 0;
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(30000)) {
+            log += QString::fromUtf8(process.readAllStandardError());
+            return 0;
+        }
+    }
+    const QByteArray line = process.readLine().trimmed();
+    return line.startsWith("PORT ") ? line.mid(5).toInt() : 0;
+}
+
 } // namespace
 
 bool FtpTestServer::start(const QStringList& arguments)
 {
-    m_process.start(Python, QStringList{QStringLiteral(ZEMBRA_FTP_TEST_SERVER)} + arguments);
-    if (!m_process.waitForStarted(10000))
-        return false;
-    while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(30000)) {
-            m_log += QString::fromUtf8(m_process.readAllStandardError());
-            return false;
-        }
-    }
-    const QByteArray line = m_process.readLine().trimmed();
-    if (!line.startsWith("PORT "))
-        return false;
-    m_port = line.mid(5).toInt();
+    m_port = startPythonServer(m_process, QStringList{QStringLiteral(ZEMBRA_FTP_TEST_SERVER)} + arguments, m_log);
     return m_port > 0;
 }
 
@@ -159,25 +164,14 @@ bool SftpTestServer::startPython(
 {
     if (!makeHostKey(folder))
         return false;
-    m_process.start(Python,
-                    QStringList{QStringLiteral(ZEMBRA_SFTP_TEST_SERVER),
-                                QStringLiteral("--host-key"),
-                                m_hostKey,
-                                QStringLiteral("--user"),
-                                user + QLatin1Char(':') + password + QLatin1Char(':') + root} +
-                        extra);
-    if (!m_process.waitForStarted(10000))
-        return false;
-    while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(30000)) {
-            m_log += QString::fromUtf8(m_process.readAllStandardError());
-            return false;
-        }
-    }
-    const QByteArray line = m_process.readLine().trimmed();
-    if (!line.startsWith("PORT "))
-        return false;
-    m_port = line.mid(5).toInt();
+    m_port = startPythonServer(m_process,
+                               QStringList{QStringLiteral(ZEMBRA_SFTP_TEST_SERVER),
+                                           QStringLiteral("--host-key"),
+                                           m_hostKey,
+                                           QStringLiteral("--user"),
+                                           user + QLatin1Char(':') + password + QLatin1Char(':') + root} +
+                                   extra,
+                               m_log);
     return m_port > 0;
 }
 
@@ -297,6 +291,19 @@ Result<QString> PublishScene::writeIndexRedirect(const QString& address)
     if (!writeFile(path, page))
         return Failure{QStringLiteral("Index.htm could not be written")};
     return path;
+}
+
+void StopAtLargePicture::attachTo(PublishEnvironment& environment)
+{
+    environment.runnerOptions.uploadProgress = [this](const FtpUploadProgress& progress) {
+        if (!asked && progress.file.endsWith(QLatin1String("/Large.jpg")) && progress.bytesDone > 0) {
+            asked = true;
+            sinceStop.start();
+        }
+    };
+    environment.runnerOptions.stopRequested = [this] {
+        return asked;
+    };
 }
 
 QStringList filesUnder(const QString& folder)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
@@ -102,6 +103,16 @@ struct PublishScene
     // Index.htm forwarding to address, as the generator writes it.
     Result<QString> writeIndexRedirect(const QString& address);
     QString temp() const { return context->TempFolder(); }
+};
+
+// Stops a publish once the bytes of the small site's large picture start going out.
+struct StopAtLargePicture
+{
+    bool asked = false;
+    QElapsedTimer sinceStop; // started when the stop was asked for
+
+    // Sets the environment's progress and stop hooks; this object must outlive the publish.
+    void attachTo(PublishEnvironment& environment);
 };
 
 // Every file under folder, by path relative to it ("articles/art-1.htm"), sorted.

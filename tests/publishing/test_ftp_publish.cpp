@@ -372,25 +372,16 @@ private Q_SLOTS:
         environment.rebuildSite = [&s] {
             return s.scene.writeSmallSite(true);
         };
-        bool stop = false;
-        QElapsedTimer sinceStop;
-        environment.runnerOptions.uploadProgress = [&](const FtpUploadProgress& progress) {
-            if (!stop && progress.file.endsWith("/Large.jpg") && progress.bytesDone > 0) {
-                stop = true;
-                sinceStop.start();
-            }
-        };
-        environment.runnerOptions.stopRequested = [&stop] {
-            return stop;
-        };
+        test::StopAtLargePicture stop;
+        stop.attachTo(environment);
         const Status published = s.publishWith(environment);
-        QVERIFY(stop);
+        QVERIFY(stop.asked);
         QVERIFY(!published);
         QVERIFY2(isStopped(published.error()), qPrintable(published.error() + '\n' + s.logText()));
         // index.htm, two article pages and the Topic page went before Large.jpg.
         QCOMPARE(published.error(),
                  QString("stopped: 4 of %1 files were uploaded").arg(test::expectedUploads(s.scene.temp()).size()));
-        QVERIFY2(sinceStop.elapsed() < 5000, qPrintable(QString::number(sinceStop.elapsed())));
+        QVERIFY2(stop.sinceStop.elapsed() < 5000, qPrintable(QString::number(stop.sinceStop.elapsed())));
         QCOMPARE(test::fileBytes(s.site + "images/Large.jpg"), old);
         QCOMPARE(test::filesUnder(s.site + "images"), QStringList{"Large.jpg"});
         QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
