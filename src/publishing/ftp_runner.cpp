@@ -98,6 +98,7 @@ struct PutFiles
 {
     QString local; // absolute; empty when the argument names none
     QString remote;
+    qint64 size = 0; // of the local file when the script was read
 };
 
 PutFiles putFilesOf(const QString& localFolder, const QString& argument)
@@ -118,7 +119,10 @@ PutFiles putFilesOf(const QString& localFolder, const QString& argument)
     }
     if (remote.isEmpty())
         remote = FileNameOf(local);
-    return PutFiles{local.isEmpty() ? QString() : QFileInfo(QDir(localFolder), local).absoluteFilePath(), remote};
+    if (local.isEmpty())
+        return PutFiles{QString(), remote};
+    const QFileInfo file(QDir(localFolder), local);
+    return PutFiles{file.absoluteFilePath(), remote, file.size()};
 }
 
 // The local folder after "lcd argument" from folder; folder itself when that is no folder.
@@ -856,7 +860,7 @@ Status runFtpScript(const QString& scriptPath,
         if (line.command != QLatin1String("put"))
             continue;
         puts.append(putFilesOf(localFolder, line.argument));
-        bytesTotal += puts.last().local.isEmpty() ? 0 : QFileInfo(puts.last().local).size();
+        bytesTotal += puts.last().size;
     }
     const qsizetype putTotal = puts.size();
     qsizetype nextPut = 0;

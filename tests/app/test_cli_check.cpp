@@ -16,17 +16,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_program.isValid());
-        test::copyProgramFiles(m_program.path(),
-                               {"zembra-cli",
-                                "Demo.zbs",
-                                "zbr_logo.gif",
-                                "std_bnnr.gif",
-                                "walkers.jpg",
-                                "mountain.jpg",
-                                "river.jpg",
-                                "picnic.gif",
-                                "boots.gif",
-                                "flower.jpg"});
+        test::copyProgramFiles(m_program.path(), QStringList{"zembra-cli"} + test::demoSiteFiles());
     }
 
     void init() { QVERIFY(m_home.isValid()); }

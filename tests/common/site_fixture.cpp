@@ -54,6 +54,19 @@ qint64 addPage(Database& site, const QVariantMap& fields)
     return *id;
 }
 
+QStringList demoSiteFiles()
+{
+    return {QStringLiteral("Demo.zbs"),
+            QStringLiteral("zbr_logo.gif"),
+            QStringLiteral("std_bnnr.gif"),
+            QStringLiteral("walkers.jpg"),
+            QStringLiteral("mountain.jpg"),
+            QStringLiteral("river.jpg"),
+            QStringLiteral("picnic.gif"),
+            QStringLiteral("boots.gif"),
+            QStringLiteral("flower.jpg")};
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);

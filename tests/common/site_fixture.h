@@ -17,6 +17,9 @@ QString copyTemplate(const QString& folder, const QString& name = QStringLiteral
 // Blnk_Ste.zbs, and the named extra files) into folder, so tests never change build/bin.
 void copyProgramFiles(const QString& folder, const QStringList& extraFiles = {});
 
+// The tutorial site Demo.zbs with the program pictures it shows, as copyProgramFiles names them.
+QStringList demoSiteFiles();
+
 // Adds one Articles row with the given fields; gives its ArtID.
 qint64 addPage(Database& site, const QVariantMap& fields);
 
