@@ -2,7 +2,8 @@
 // server on 127.0.0.1, in one run: the first publish into an empty folder, the republish of the
 // unchanged site, the republish after one page's body changed, and `lftp mirror -R` of the same
 // folder to a second local server. DELAY_MS=n makes both servers wait n ms before each answer,
-// as a distant server does. BENCH_LOG=1 prints the FTP log to stderr.
+// as a distant server does. CONNECTIONS=n uploads on n connections at once (default: the
+// runner's own). BENCH_LOG=1 prints the FTP log to stderr, each line after the milliseconds it came at.
 #include "bench_sites.h"
 #include "common/site_fixture.h"
 #include "generation/generation_context.h"
@@ -156,12 +157,16 @@ int main(int argc, char* argv[])
     PublishEnvironment environment{**session, context, messages, {}, {}, {}, {}, {}};
     QString summary;
     const bool logAll = qEnvironmentVariableIsSet("BENCH_LOG");
-    environment.progress = [&summary, logAll](const QString& line, int) {
+    QElapsedTimer logClock;
+    logClock.start();
+    environment.progress = [&summary, logAll, &logClock](const QString& line, int) {
         if (line.contains(QLatin1String(" files sent, ")))
             summary = line;
         if (logAll)
-            std::fprintf(stderr, "%s\n", qPrintable(line));
+            std::fprintf(stderr, "%8.3f %s\n", double(logClock.nsecsElapsed()) / 1e6, qPrintable(line));
     };
+    if (const int connections = qEnvironmentVariableIntValue("CONNECTIONS"); connections > 0)
+        environment.runnerOptions.connections = connections;
     environment.rebuildSite = [] {
         return Status();
     };
@@ -182,10 +187,11 @@ int main(int argc, char* argv[])
         return seconds;
     };
 
-    std::printf("%d pages, %zu files to publish, %d ms before each server answer\n",
+    std::printf("%d pages, %zu files to publish, %d ms before each server answer, %d connections\n",
                 pages,
                 static_cast<size_t>(fingerprints(context.TempFolder()).size()),
-                delayMs);
+                delayMs,
+                environment.runnerOptions.connections);
     const double first = publishOnce("first publish");
     const double unchanged = publishOnce("republish, nothing changed");
 

@@ -351,7 +351,7 @@ INSERT INTO Articles (ArtID, Title, Category, Section, Show_Page, AutoIntro, Ima
 <TR><TD><B>Plain</B></TD><TD>no encryption: your password travels openly; use it only when your provider offers nothing else</TD></TR>
 <TR><TD><B>SFTP</B></TD><TD>for providers that offer only SFTP (over SSH; you may also enter the Destination Address as <I>sftp://host</I>). The first time, Zembra shows the server''s key fingerprint and asks whether to trust it; a server whose key has changed is refused. Your SSH keys and agent are used when they exist, otherwise your password.</TD></TR>
 </TABLE>
-<P>Zembra always checks the server''s certificate. It waits up to 30 seconds for a server that does not answer.</P>
+<P>Zembra always checks the server''s certificate. It waits up to 30 seconds for a server that does not answer. It sends up to four files at once, each over a connection of its own; when your provider allows fewer connections, Zembra goes on with those it was given (the log says so).</P>
 <H3>When publishing fails</H3>
 <UL>
 <LI>Check the Destination Address, your user name and password with your provider.</LI>
@@ -370,7 +370,7 @@ INSERT INTO Articles (ArtID, Title, Category, Section, Show_Page, AutoIntro, Ima
 <TR><TD><B>zembra-cli info SITE.zbs</B></TD><TD>shows the format version, the number of pages and of published pages, the home page, the layout and Navigate by</TD></TR>
 <TR><TD><B>zembra-cli renumber SITE.zbs</B></TD><TD>gives every page without order numbers its numbers</TD></TR>
 <TR><TD><B>zembra-cli check SITE.zbs</B></TD><TD>builds the site and lists its problems, one line each: broken links and pictures, links whose capital and small letters differ from the file, missing pictures, links to unpublished pages, an empty site name or description, an unpublished home page. Exit code 0 without problems, 1 with problems.</TD></TR>
-<TR><TD><B>zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE] [--full] [--prune] [--trust-new-host-key]</B></TD><TD>builds the site and uploads what changed to the site''s server. --user gives the FTP account, --password-stdin reads the password from the first line of the input, --yes answers "Are you online?" (without it nothing is uploaded), --submit also sends the site to the Glintsites directory, --ca-file trusts the certificate authorities in FILE, --full sends every file, --prune removes the files of deleted pages, --trust-new-host-key trusts an SFTP server seen for the first time. Exit code 0 only when every file was uploaded.</TD></TR>
+<TR><TD><B>zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE] [--full] [--prune] [--connections N] [--trust-new-host-key]</B></TD><TD>builds the site and uploads what changed to the site''s server. --user gives the FTP account, --password-stdin reads the password from the first line of the input, --yes answers "Are you online?" (without it nothing is uploaded), --submit also sends the site to the Glintsites directory, --ca-file trusts the certificate authorities in FILE, --full sends every file, --prune removes the files of deleted pages, --connections sends on up to N connections at once (1 to 8, normally 4), --trust-new-host-key trusts an SFTP server seen for the first time. Exit code 0 only when every file was uploaded.</TD></TR>
 <TR><TD><B>zembra-cli --version</B></TD><TD>prints the version</TD></TR>
 </TABLE>
 <P>For example: <I>echo "$FTP_PASSWORD" | zembra-cli publish ~/Zembra/WebSites/Club.zbs --user ann --password-stdin --yes</I></P>'),

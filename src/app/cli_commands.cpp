@@ -46,10 +46,12 @@ const std::map<QString, Command>& commands()
           createSite}},
         {QStringLiteral("publish"),
          {QStringLiteral("publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE] "
-                         "[--full] [--prune]"),
+                         "[--full] [--prune] [--connections N] [--trust-new-host-key]"),
           QStringLiteral("build the site and upload what changed to its FTP server (the password is read from "
                          "standard input; --yes answers \"Are you online?\"; --submit also sends the site to the "
-                         "directory; --full sends every file; --prune removes pages deleted from the site)"),
+                         "directory; --full sends every file; --prune removes pages deleted from the site; "
+                         "--connections sends on N connections at once, 1 to 8, 4 unless given; "
+                         "--trust-new-host-key trusts an SFTP server not yet in known_hosts)"),
           [](const QStringList& arguments, Console console) {
               QTextStream input(stdin);
               return publishSite(

@@ -12,7 +12,7 @@ namespace {
 
 const QString Usage = QStringLiteral(
     "usage: zembra-cli publish SITE.zbs [--user NAME] [--password-stdin] [--yes] [--submit] [--ca-file FILE]\n"
-    "                          [--full] [--prune] [--trust-new-host-key]\n");
+    "                          [--full] [--prune] [--connections N] [--trust-new-host-key]\n");
 
 struct PublishArguments
 {
@@ -25,7 +25,18 @@ struct PublishArguments
     QString caFile;
     bool fullUpload = false;
     bool prune = false;
+    int connections = DefaultFtpConnections;
 };
+
+// "--connections N": a whole number from 1 to MaxFtpConnections.
+std::optional<int> connectionsOf(const QString& text)
+{
+    bool number = false;
+    const int connections = text.toInt(&number);
+    if (!number || connections < 1 || connections > MaxFtpConnections)
+        return std::nullopt;
+    return connections;
+}
 
 std::optional<PublishArguments> parse(const QStringList& arguments)
 {
@@ -47,6 +58,8 @@ std::optional<PublishArguments> parse(const QStringList& arguments)
             parsed.fullUpload = true;
         else if (argument == QLatin1String("--prune"))
             parsed.prune = true;
+        else if (argument == QLatin1String("--connections") && hasValue && connectionsOf(arguments.at(index + 1)))
+            parsed.connections = *connectionsOf(arguments.at(++index));
         else if (argument == QLatin1String("--trust-new-host-key"))
             parsed.trustNewHostKey = true;
         else if (!argument.startsWith(QLatin1String("--")) && parsed.sitePath.isEmpty())
@@ -126,6 +139,7 @@ int publishSite(const QStringList& arguments, Console console, QTextStream& inpu
     environment.runnerOptions.caFile = parsed->caFile;
     environment.runnerOptions.fullUpload = parsed->fullUpload;
     environment.runnerOptions.prune = parsed->prune;
+    environment.runnerOptions.connections = parsed->connections;
     // An SFTP server whose host key is not known yet is trusted only when the user said so.
     environment.runnerOptions.trustNewHostKey = [&console, trust = parsed->trustNewHostKey](const SshHostKey& key) {
         console.err << newHostKeyQuestion(key, knownHostsFile(userSshFolder()))

@@ -58,6 +58,11 @@ inline bool isStopped(const QString& error)
     return error.startsWith(FtpStoppedText);
 }
 
+// The connections a publish uploads on at once when nothing says otherwise, and the most a
+// user may ask for.
+inline constexpr int DefaultFtpConnections = 4;
+inline constexpr int MaxFtpConnections = 8;
+
 struct FtpRunnerOptions
 {
     FtpSecurity security = FtpSecurity::TlsIfAvailable;
@@ -66,11 +71,15 @@ struct FtpRunnerOptions
     int connectTimeoutSeconds = 30;
     // A transfer or an answer that makes no progress for this long fails.
     int stallTimeoutSeconds = 30;
-    // Asked often while the run goes on, on the running thread; true stops it: the file being
-    // sent is abandoned (its temporary upload removed, the live file untouched), nothing
+    // The files of a folder go out on up to this many connections at once (at least one). A
+    // server that refuses a further connection is used with those it took.
+    int connections = DefaultFtpConnections;
+    // Asked often while the run goes on, on the running thread; true stops it: the files being
+    // sent are abandoned (their temporary uploads removed, the live files untouched), nothing
     // further is sent, and the run fails with a text that starts with FtpStoppedText.
     std::function<bool()> stopRequested;
-    // Told, on the running thread, when a file starts and while its bytes go out.
+    // Told, on the running thread, when a file starts and while its bytes go out; file is the
+    // one whose bytes moved last.
     std::function<void(const FtpUploadProgress&)> uploadProgress;
     // The script that uploads the site itself. It logs in with this publish's password, held
     // in memory, instead of its own second line, and runFtpBatch overwrites that line with
@@ -125,6 +134,8 @@ Result<QList<FtpBatchStep>> readFtpBatch(const QString& batchPath);
 // command and the server's answers go to progress (the password masked). Stops at the
 // first real failure; succeeds only when every put succeeded. Each file is uploaded under a
 // temporary name and renamed into place, so a broken upload never leaves a truncated file.
+// The files of a folder go out on several connections at once (options.connections); the
+// folders are made and filled in the script's order.
 Status runFtpScript(const QString& scriptPath,
                     const QString& host,
                     const FtpRunnerOptions& options,

@@ -237,12 +237,16 @@ curl_khstat SshHostKeyCheck::decide(const SshHostKey& key, curl_khmatch match)
         log(QStringLiteral("Host key of %1 is known: %2 %3").arg(key.knownHostsName(), key.type(), key.fingerprint()));
         return CURLKHSTAT_FINE;
     }
+    // Further connections of this run need not ask again, even when the key could not be kept.
+    if (!m_trustedKey.isEmpty() && key.blob == m_trustedKey)
+        return CURLKHSTAT_FINE;
     if (!m_trust || !m_trust(key)) {
         m_refusal = QStringLiteral("the SFTP server %1 is not known and its host key %2 %3 was not trusted, so "
                                    "nothing was sent")
                         .arg(key.knownHostsName(), key.type(), key.fingerprint());
         return CURLKHSTAT_REJECT;
     }
+    m_trustedKey = key.blob;
     // The file is appended to here rather than by curl, which would write every line anew.
     if (auto added = addKnownHost(knownHosts, key); !added)
         log(QStringLiteral("The host key could not be remembered: ") + added.error());

@@ -66,7 +66,7 @@ Status addKnownHost(const QString& knownHostsPath, const SshHostKey& key);
 QString newHostKeyQuestion(const SshHostKey& key, const QString& knownHostsPath);
 inline const QString NewHostKeyTitle = QStringLiteral("Unknown SFTP server");
 
-// Checks the host key of one curl SFTP connection; lives as long as the handle uses it.
+// Checks the host keys of a run's curl SFTP connections; lives as long as the handles use it.
 class SshHostKeyCheck final
 {
 public:
@@ -92,6 +92,7 @@ private:
     QString m_host;
     int m_port = 22;
     QString m_refusal;
+    QByteArray m_trustedKey; // the key the user trusted during this run
 };
 
 } // namespace zembra

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/result.h"
+#include "support/sha256.h"
 
 #include <optional>
 
@@ -14,14 +15,8 @@ namespace zembra {
 
 class Database;
 
-// A file as it was sent to a server.
-struct UploadedFile
-{
-    qint64 size = 0;
-    QByteArray sha256; // of the bytes sent, raw (32 bytes)
-
-    bool operator==(const UploadedFile&) const = default;
-};
+// A file as it was sent to a server: its size and the hash of the bytes sent.
+using UploadedFile = FileDigest;
 
 // What earlier publishes put on each destination: for a destination (server, port, user and
 // site folder, as uploadDestination() writes it) the server path of every file with its size

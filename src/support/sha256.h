@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 namespace zembra {
 
@@ -25,5 +27,18 @@ private:
     struct Context;
     std::unique_ptr<Context> m_context;
 };
+
+// A file's size and the SHA-256 of its bytes.
+struct FileDigest
+{
+    qint64 size = 0;
+    QByteArray sha256; // raw, 32 bytes
+
+    bool operator==(const FileDigest&) const = default;
+};
+
+// Reads the file at path in large blocks, with the operating system's calls alone: a publish
+// checks thousands of files, and most fit in one read. None when it cannot be read.
+std::optional<FileDigest> sha256OfFile(const QString& path);
 
 } // namespace zembra

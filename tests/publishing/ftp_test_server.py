@@ -14,7 +14,7 @@ import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.servers import FTPServer, ThreadedFTPServer
 
 
 def parse_arguments():
@@ -33,6 +33,8 @@ def parse_arguments():
                         help="the folder listings offered: MLSD and LIST, only LIST, or none")
     parser.add_argument("--delay-ms", type=int, default=0,
                         help="wait this long before answering each command (a distant server's round trip)")
+    parser.add_argument("--max-connections-per-ip", type=int, default=0,
+                        help="refuse further connections from one address with 421 (0: no limit)")
     parser.add_argument("--silent", action="store_true",
                         help="accept connections but never answer them")
     parser.add_argument("--make-certificates", metavar="FOLDER")
@@ -181,7 +183,11 @@ def main():
     handler = make_handler(arguments)
     handler.authorizer = authorizer
     handler.passive_ports = None
-    server = FTPServer(("127.0.0.1", 0), handler)
+    # With a delay each connection waits on its own, as with a distant server, rather than
+    # holding up every other connection.
+    server_class = ThreadedFTPServer if arguments.delay_ms else FTPServer
+    server = server_class(("127.0.0.1", 0), handler)
+    server.max_cons_per_ip = arguments.max_connections_per_ip
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
 
     def stop_when_stdin_closes():

@@ -306,6 +306,25 @@ void StopAtLargePicture::attachTo(PublishEnvironment& environment)
     };
 }
 
+QStringList
+StopAtLargePicture::arrivedFiles(const QString& stopText, const QString& siteFolder, const QByteArray& oldPicture) const
+{
+    QStringList arrived = filesUnder(siteFolder);
+    [&] {
+        QVERIFY(asked);
+        QVERIFY(arrived.removeOne(QStringLiteral("images/Large.jpg")));
+        QCOMPARE(fileBytes(siteFolder + QStringLiteral("images/Large.jpg")), oldPicture);
+        for (const QString& file : arrived)
+            QVERIFY2(!file.contains(QLatin1String(".zembra-upload-")), qPrintable(file));
+        // index.htm, the two article pages and the Topic page went before the pictures.
+        for (const char* before : {"index.htm", "articles/art-1.htm", "categories/cat-club.htm"})
+            QVERIFY2(arrived.contains(QLatin1String(before)), qPrintable(arrived.join(QLatin1Char(' '))));
+        QVERIFY2(stopText.startsWith(QStringLiteral("stopped: %1 of ").arg(arrived.size())),
+                 qPrintable(stopText + QLatin1Char('\n') + arrived.join(QLatin1Char(' '))));
+    }();
+    return arrived;
+}
+
 QStringList filesUnder(const QString& folder)
 {
     QStringList files;

@@ -113,6 +113,12 @@ struct StopAtLargePicture
 
     // Sets the environment's progress and stop hooks; this object must outlive the publish.
     void attachTo(PublishEnvironment& environment);
+    // The files under siteFolder on the server that arrived whole before the stop (the files
+    // on their way beside the large picture may have); checks that the stop's text counts
+    // them, that they include every file of the folders before the pictures, that the live
+    // large picture is still oldPicture and that no temporary upload is left. Compared with
+    // QTest's macros: the caller goes on only when no check failed.
+    QStringList arrivedFiles(const QString& stopText, const QString& siteFolder, const QByteArray& oldPicture) const;
 };
 
 // Every file under folder, by path relative to it ("articles/art-1.htm"), sorted.

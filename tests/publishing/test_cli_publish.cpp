@@ -96,6 +96,12 @@ private Q_SLOTS:
         QTest::newRow("wrong password") << login + QStringList{"--yes"} << "nope" << 1 << "refused the user name";
         QTest::newRow("no user name") << QStringList{"--yes"} << "" << 2 << "--user";
         QTest::newRow("unknown option") << QStringList{"--fast"} << "" << 2 << "usage: zembra-cli publish";
+        QTest::newRow("one connection") << login + QStringList{"--yes", "--connections", "1"} << "pw 1" << 0
+                                        << "> PASS ********";
+        QTest::newRow("too many connections")
+            << login + QStringList{"--yes", "--connections", "9"} << "pw 1" << 2 << "usage: zembra-cli publish";
+        QTest::newRow("connections not a number")
+            << login + QStringList{"--yes", "--connections", "all"} << "pw 1" << 2 << "usage: zembra-cli publish";
     }
 
     void publish()
@@ -118,6 +124,8 @@ private Q_SLOTS:
         }
         QVERIFY(uploaded.contains("index.htm") && uploaded.contains("images/Photo.JPG"));
         QVERIFY(!run.out.contains("pw 1"));
+        // A second connection shows in the log as "[2] > ...".
+        QCOMPARE(run.out.contains("[2] > "), !options.contains("--connections"));
         // The password was used, not remembered.
         auto site = Database::open(scene.session->sitePath(), FileKind::SiteFile, Database::Access::ReadOnly);
         auto row = site->selectFirst("select Ftp_Username, Ftp_Password from Options");

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -320,6 +321,52 @@ private Q_SLOTS:
         QVERIFY(s.logText().contains("Your web site submitted to Tollwick Glintsites (http://127.0.0.1/directory/)"));
     }
 
+    // The files of a folder go out on several connections at once. A server that takes fewer
+    // connections from one address is used with those it takes; every file arrives whole.
+    void severalConnections_data()
+    {
+        QTest::addColumn<int>("connections");
+        QTest::addColumn<int>("serverLimit"); // 0: the server takes any number
+        QTest::newRow("one at a time") << 1 << 0;
+        QTest::newRow("four at once") << 4 << 0;
+        QTest::newRow("server takes two") << 4 << 2;
+        QTest::newRow("server takes one") << 4 << 1;
+    }
+
+    void severalConnections()
+    {
+        QFETCH(int, connections);
+        QFETCH(int, serverLimit);
+        ServerScene s;
+        QVERIFY(s.start({"--max-connections-per-ip", QString::number(serverLimit)}));
+        s.useServer(s.server.host());
+        PublishEnvironment environment = s.scene.environment();
+        environment.runnerOptions.connections = connections;
+        environment.rebuildSite = [&s]() -> Status {
+            if (auto written = s.scene.writeSmallSite(); !written)
+                return written;
+            for (int page = 100; page < 130; ++page) {
+                if (!test::writeFile(s.scene.temp() + QString("articles/art-%1.htm").arg(page),
+                                     QByteArray(1000 * (page - 99), char('a' + page % 26))))
+                    return Failure{"a page could not be written"};
+            }
+            return {};
+        };
+        const Status published = s.publishWith(environment);
+        QVERIFY2(published, qPrintable(published.error() + '\n' + s.logText()));
+        verifyPublishedTree(s);
+        // The log tells the connections apart: "[2] > STOR ..." for the second.
+        static const QRegularExpression store(R"(^(\[\d+\] )?> STOR )");
+        QSet<QString> senders;
+        for (const QString& line : s.scene.log) {
+            if (const QRegularExpressionMatch match = store.match(line); match.hasMatch())
+                senders << match.captured(1);
+        }
+        const int taken = serverLimit > 0 ? std::min(connections, serverLimit) : connections;
+        QCOMPARE(senders.size(), taken);
+        QCOMPARE(s.logText().contains("The server took no further connection (421 "), taken < connections);
+    }
+
     // Progress names each file on its way to the server and counts files and bytes.
     void progressCountsFilesAndBytes()
     {
@@ -345,16 +392,19 @@ private Q_SLOTS:
         QCOMPARE(seen.front().filesDone, 0);
         QCOMPARE(seen.back().filesDone, uploads.size());
         QCOMPARE(seen.back().bytesDone, bytes);
-        QStringList files;
-        for (const FtpUploadProgress& progress : seen) {
-            if (files.isEmpty() || files.last() != progress.file)
-                files << progress.file;
+        // Files go out several at once: the counts only grow, and every file is named.
+        QSet<QString> files;
+        for (qsizetype index = 0; index < seen.size(); ++index) {
+            files << seen.at(index).file;
+            QVERIFY(seen.at(index).bytesDone <= bytes);
+            if (index > 0) {
+                QVERIFY(seen.at(index).filesDone >= seen.at(index - 1).filesDone);
+                QVERIFY(seen.at(index).bytesDone >= seen.at(index - 1).bytesDone);
+            }
         }
-        QStringList expected;
+        QSet<QString> expected;
         for (const QString& remote : uploads.keys())
             expected << "/club/" + remote;
-        files.sort();
-        expected.sort();
         QCOMPARE(files, expected);
     }
 
@@ -375,24 +425,21 @@ private Q_SLOTS:
         test::StopAtLargePicture stop;
         stop.attachTo(environment);
         const Status published = s.publishWith(environment);
-        QVERIFY(stop.asked);
         QVERIFY(!published);
         QVERIFY2(isStopped(published.error()), qPrintable(published.error() + '\n' + s.logText()));
-        // index.htm, two article pages and the Topic page went before Large.jpg.
-        QCOMPARE(published.error(),
-                 QString("stopped: 4 of %1 files were uploaded").arg(test::expectedUploads(s.scene.temp()).size()));
+        QCOMPARE(published.error().section(" of ", 1),
+                 QString("%1 files were uploaded").arg(test::expectedUploads(s.scene.temp()).size()));
+        const QStringList arrived = stop.arrivedFiles(published.error(), s.site, old);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(stop.sinceStop.elapsed() < 5000, qPrintable(QString::number(stop.sinceStop.elapsed())));
-        QCOMPARE(test::fileBytes(s.site + "images/Large.jpg"), old);
-        QCOMPARE(test::filesUnder(s.site + "images"), QStringList{"Large.jpg"});
         QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
         QVERIFY(!s.script().contains(Password));
         // Exactly the files that arrived are recorded, so the next publish sends the rest.
-        QStringList arrived;
-        for (const QString& file : test::filesUnder(s.site)) {
-            if (file != "images/Large.jpg")
-                arrived << "/club/" + file;
-        }
-        QCOMPARE(s.recorded(), arrived);
+        QStringList recorded;
+        for (const QString& file : arrived)
+            recorded << "/club/" + file;
+        QCOMPARE(s.recorded(), recorded);
     }
 
     // Republishing sends only what changed: the record in the site file and one listing per

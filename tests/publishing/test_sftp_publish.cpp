@@ -479,13 +479,11 @@ private Q_SLOTS:
         test::StopAtLargePicture stop;
         stop.attachTo(environment);
         const Status published = s.publishWith(environment);
-        QVERIFY(stop.asked);
         QVERIFY2(isStopped(published.error()), qPrintable(s.why(published)));
-        QCOMPARE(published.error(),
-                 QString("stopped: 4 of %1 files were uploaded").arg(test::expectedUploads(s.scene.temp()).size()));
+        stop.arrivedFiles(published.error(), s.site, old);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(stop.sinceStop.elapsed() < 10000, qPrintable(QString::number(stop.sinceStop.elapsed())));
-        QCOMPARE(test::fileBytes(s.site + "images/Large.jpg"), old);
-        QCOMPARE(test::filesUnder(s.site + "images"), QStringList{"Large.jpg"});
         QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
     }
 

@@ -1,9 +1,11 @@
 #include "support/plain_files.h"
 #include "support/serial_worker.h"
+#include "support/sha256.h"
 
 #include <atomic>
 #include <sys/stat.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,6 +100,37 @@ private Q_SLOTS:
                     .ok());
         QVERIFY(worker.finish().ok());
         QCOMPARE(done.size(), 51);
+    }
+
+    // A file's size and SHA-256, read in blocks of a mebibyte: the sizes around a block's end
+    // matter; what is not a readable file gives none.
+    void hashesFiles_data()
+    {
+        QTest::addColumn<qint64>("size"); // -1: no file
+        QTest::newRow("empty") << qint64(0);
+        QTest::newRow("small") << qint64(13);
+        QTest::newRow("one block") << qint64(1 << 20);
+        QTest::newRow("a byte more") << qint64((1 << 20) + 1);
+        QTest::newRow("missing") << qint64(-1);
+    }
+
+    void hashesFiles()
+    {
+        QFETCH(qint64, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("file");
+        QByteArray bytes;
+        for (qint64 index = 0; index < size; ++index)
+            bytes.append(char(index * 7 % 251));
+        if (size >= 0)
+            createFile(path, bytes);
+        const std::optional<FileDigest> digest = sha256OfFile(path);
+        QCOMPARE(digest.has_value(), size >= 0);
+        if (!digest)
+            return;
+        QCOMPARE(digest->size, size);
+        QCOMPARE(digest->sha256, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+        QVERIFY(!sha256OfFile(dir.path()).has_value()); // a folder
     }
 
     // After a failure the jobs still waiting are dropped, later ones refused, and the first

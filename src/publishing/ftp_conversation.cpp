@@ -1,0 +1,672 @@
+#include "publishing/ftp_conversation.h"
+
+#include "support/sha256.h"
+
+#include <algorithm>
+
+namespace zembra {
+
+namespace {
+
+const QString UploadPrefix = QStringLiteral(".zembra-upload-");
+
+} // namespace
+
+// A file on its way to the server.
+struct FtpConversation::Upload
+{
+    PutFiles files;
+    UploadedFile local;
+    QString folder; // where it goes, "/a/b/"
+    QString livePath;
+    QString uploadPath; // its temporary name until it is whole
+    QByteArray url;
+    QByteArray folderUrl;
+    Slist rename;
+    Slist replace;
+    QFile file;
+    curl_off_t sent = 0;
+    UploadStage stage = UploadStage::Sending;
+};
+
+// A curl handle with what the runner knows of its requests.
+struct FtpConversation::Connection
+{
+    FtpConversation* owner = nullptr;
+    int number = 1; // shown before its lines in the log when it is not the first
+    CurlHandle curl{curl_easy_init()};
+    char errorText[CURL_ERROR_SIZE] = {};
+    QString lastAnswer;
+    bool proven = false;    // a request of it succeeded: it logs in
+    bool finishing = false; // a step that must end as it began: a stop does not apply
+    std::unique_ptr<Upload> upload;
+};
+
+FtpConversation::FtpConversation(const QString& host, const FtpRunnerOptions& options, const ProgressCallback& progress)
+    : m_options(options), m_progress(progress),
+      m_address(
+          remoteAddressOf(host, options.security == FtpSecurity::Sftp, options.security == FtpSecurity::ImplicitTls)),
+      m_connectionLimit(std::max(1, options.connections))
+{
+    auto connection = std::make_unique<Connection>();
+    connection->owner = this;
+    m_connections.push_back(std::move(connection));
+}
+
+FtpConversation::~FtpConversation() = default;
+
+void FtpConversation::useRecord(const QString& user)
+{
+    m_record = m_options.uploads;
+    m_user = user;
+}
+
+void FtpConversation::setTotals(int files, qint64 bytes)
+{
+    m_upload.filesTotal = files;
+    m_upload.bytesTotal = bytes;
+}
+
+Failure FtpConversation::stoppedFailure() const
+{
+    return Failure{QStringLiteral("%1: %2 of %3 files were uploaded")
+                       .arg(FtpStoppedText)
+                       .arg(m_upload.filesDone)
+                       .arg(m_upload.filesTotal)};
+}
+
+// Called by curl while it connects, waits and sends: a stop asked for ends the request.
+int FtpConversation::onTransferInfo(void* connection, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto* on = static_cast<Connection*>(connection);
+    FtpConversation* self = on->owner;
+    if (!on->finishing && self->stopRequested())
+        return 1;
+    if (on->upload && on->upload->stage == UploadStage::Sending && on->upload->sent != uploaded) {
+        on->upload->sent = uploaded;
+        self->m_upload.file = on->upload->livePath;
+        self->updateBytesDone();
+        self->reportUpload();
+    }
+    return 0;
+}
+
+void FtpConversation::updateBytesDone()
+{
+    qint64 done = m_bytesBeforeFile;
+    for (const auto& connection : m_connections) {
+        if (connection->upload)
+            done += static_cast<qint64>(connection->upload->sent);
+    }
+    m_upload.bytesDone = done;
+}
+
+int FtpConversation::onDebug(CURL*, curl_infotype type, char* data, size_t size, void* connection)
+{
+    auto* on = static_cast<Connection*>(connection);
+    on->owner->logProtocol(*on, type, QByteArray(data, static_cast<qsizetype>(size)));
+    return 0;
+}
+
+void FtpConversation::logProtocol(Connection& connection, curl_infotype type, const QByteArray& data)
+{
+    if (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
+        return;
+    // The lines of further connections are told apart by their number.
+    const QString prefix = connection.number > 1 ? QStringLiteral("[%1] ").arg(connection.number) : QString();
+    const QString text = QString::fromUtf8(data);
+    for (QString line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (type == CURLINFO_HEADER_OUT) {
+            if (line.startsWith(QLatin1String("PASS "), Qt::CaseInsensitive))
+                line = QStringLiteral("PASS ********");
+            log(prefix + QStringLiteral("> ") + line);
+        } else {
+            connection.lastAnswer = line;
+            log(prefix + QStringLiteral("< ") + line);
+        }
+    }
+}
+
+CURLcode FtpConversation::perform(const QString& folder,
+                                  const QStringList& before,
+                                  const QStringList& after,
+                                  const QString& fileName)
+{
+    while (first().upload)
+        waitForUploads();
+    CURL* curl = first().curl.get();
+    const QByteArray url = urlFor(folder, fileName);
+    const Slist quote = makeSlist(before);
+    const Slist postQuote = makeSlist(after);
+    first().errorText[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_QUOTE, quote.get());
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, postQuote.get());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    const CURLcode code = m_requests.run(curl);
+    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
+    return code;
+}
+
+Failure FtpConversation::failureOf(const Connection& connection, const QString& command, CURLcode code) const
+{
+    const QString detail =
+        connection.errorText[0] ? QString::fromUtf8(connection.errorText) : QString::fromUtf8(curl_easy_strerror(code));
+    const QString& lastAnswer = connection.lastAnswer;
+    if (m_hostKeys && !m_hostKeys->refusal().isEmpty())
+        return Failure{m_hostKeys->refusal()};
+    if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE || code == CURLE_SSL_ISSUER_ERROR)
+        return Failure{QStringLiteral("the server's certificate is not trusted: ") + detail};
+    if (code == CURLE_LOGIN_DENIED)
+        return Failure{QStringLiteral("the server refused the user name or password (%1)")
+                           .arg(lastAnswer.isEmpty() ? detail : lastAnswer)};
+    if (code == CURLE_USE_SSL_FAILED)
+        return Failure{QStringLiteral("the server does not offer TLS, which this site requires: ") + detail};
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        return stoppedFailure();
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return Failure{QStringLiteral("%1: the server did not answer in time (%2)").arg(command, detail)};
+    const bool answered = code == CURLE_QUOTE_ERROR || code == CURLE_REMOTE_ACCESS_DENIED ||
+                          code == CURLE_UPLOAD_FAILED || code == CURLE_REMOTE_DISK_FULL;
+    if (answered && !lastAnswer.isEmpty())
+        return Failure{QStringLiteral("%1: the server answered %2").arg(command, lastAnswer)};
+    return Failure{QStringLiteral("%1: %2").arg(command, detail)};
+}
+
+Status FtpConversation::login(const QString& user, const QString& password)
+{
+    if (!first().curl || !m_requests.ready())
+        return Failure{QStringLiteral("the FTP client could not be started")};
+    if (m_address.host.isEmpty())
+        return Failure{QStringLiteral("no FTP server address is set for this site")};
+    log(ScriptCommandPrefix + QStringLiteral("open ") + QString::fromUtf8(urlFor(QString())));
+    m_loginUser = user;
+    m_password = password;
+    setUpHandle(first());
+    log(ScriptCommandPrefix + QStringLiteral("user ") + user);
+
+    // Logging in changes no folder: some servers refuse "CWD /" outside the account's folder.
+    const CURLcode code = perform(QString(), {}, {});
+    if (code != CURLE_OK)
+        return stopRequested() ? stoppedFailure() : failureOf(first(), QStringLiteral("login"), code);
+    first().proven = true;
+    char* entry = nullptr;
+    if (curl_easy_getinfo(first().curl.get(), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
+        m_remoteFolder = changedFolder(QStringLiteral("/"), QString::fromUtf8(entry));
+    return {};
+}
+
+void FtpConversation::setUpHandle(Connection& connection)
+{
+    CURL* curl = connection.curl.get();
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, connection.errorText);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &connection);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onTransferInfo);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &connection);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERNAME, m_loginUser.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.toUtf8().constData());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_options.connectTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_options.stallTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_options.stallTimeoutSeconds));
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L); // passive: data to the control connection's address
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    long useSsl = CURLUSESSL_TRY;
+    if (m_options.security == FtpSecurity::RequireTls || m_options.security == FtpSecurity::ImplicitTls)
+        useSsl = CURLUSESSL_ALL;
+    else if (m_options.security == FtpSecurity::Plain)
+        useSsl = CURLUSESSL_NONE;
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, useSsl);
+    curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_options.caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, QFile::encodeName(m_options.caFile).constData());
+    if (sftp())
+        setUpSsh(curl);
+}
+
+// SFTP logs in with the user's SSH agent or key (~/.ssh/id_*), or else the password (not
+// tried when empty, so that a key login costs no failed password attempt), and goes on only
+// with a host key that known_hosts has or that the user trusts.
+void FtpConversation::setUpSsh(CURL* curl)
+{
+    const QString sshFolder = m_options.sshFolder.isEmpty() ? userSshFolder() : m_options.sshFolder;
+    const bool firstConnection = !m_hostKeys;
+    if (firstConnection)
+        m_hostKeys = std::make_unique<SshHostKeyCheck>(sshFolder, m_options.trustNewHostKey, m_progress);
+    m_hostKeys->attach(curl, m_address.host, m_address.port);
+    long methods = CURLSSH_AUTH_AGENT;
+    if (!m_password.isEmpty())
+        methods |= CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD;
+    const QStringList keys = userKeyFiles(sshFolder);
+    if (!keys.isEmpty()) {
+        methods |= CURLSSH_AUTH_PUBLICKEY;
+        curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, QFile::encodeName(keys.first()).constData());
+        // Empty: the public key is worked out from the private one, so no .pub file is needed.
+        curl_easy_setopt(curl, CURLOPT_SSH_PUBLIC_KEYFILE, "");
+        if (firstConnection)
+            log(QStringLiteral("SSH key %1").arg(keys.first()));
+    }
+    curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, methods);
+}
+
+FtpConversation::Connection* FtpConversation::addConnection()
+{
+    auto connection = std::make_unique<Connection>();
+    if (!connection->curl)
+        return nullptr;
+    connection->owner = this;
+    connection->number = m_connections.back()->number + 1;
+    setUpHandle(*connection);
+    m_connections.push_back(std::move(connection));
+    return m_connections.back().get();
+}
+
+CURLcode FtpConversation::readFolder(const QString& folder)
+{
+    while (first().upload)
+        waitForUploads();
+    CURL* curl = first().curl.get();
+    m_listing.clear();
+    first().errorText[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_URL, urlFor(folder).constData());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToByteArray);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_listing);
+    const CURLcode code = m_requests.run(curl);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    return code;
+}
+
+Status FtpConversation::makeFolder(const QString& argument)
+{
+    const QString name = firstWord(argument);
+    if (name.isEmpty())
+        return Failure{QStringLiteral("mkdir: no folder named")};
+    const QString target = changedFolder(m_remoteFolder, name);
+    QString path = target;
+    path.chop(1);
+    // A folder that exists already makes MKD fail harmlessly; the "cd" that follows finds out
+    // whether the folder is there. "*" tells curl to go on after that answer.
+    const CURLcode code = perform(m_remoteFolder, {makeFolderCommand(m_address.protocol, path)}, {});
+    if (code != CURLE_OK)
+        return failureOf(first(), QStringLiteral("mkdir ") + name, code);
+    return {};
+}
+
+Status FtpConversation::changeFolder(const QString& argument)
+{
+    const QString name = firstWord(argument);
+    if (name.isEmpty())
+        return Failure{QStringLiteral("cd: no folder named")};
+    const QString target = changedFolder(m_remoteFolder, name);
+    // An SFTP request on a folder does not look at it without reading it.
+    const CURLcode code = sftp() ? readFolder(target) : perform(target, {}, {});
+    if (code != CURLE_OK)
+        return failureOf(first(), QStringLiteral("cd ") + name, code);
+    if (sftp())
+        m_listings.insert(target, parseLsListing(m_listing)); // the listing just read serves the puts
+
+    m_remoteFolder = target;
+    return {};
+}
+
+void FtpConversation::changeLocalFolder(const QString& argument)
+{
+    const QString folder = changedLocalFolder(m_localFolder, argument);
+    if (folder == m_localFolder) {
+        log(QStringLiteral("lcd: no local folder %1").arg(argument.trimmed()));
+        return;
+    }
+    m_localFolder = folder;
+    log(QStringLiteral("Local directory now %1").arg(m_localFolder));
+}
+
+// An upload that broke off or was abandoned: its temporary file goes. After a stop this
+// runs with the stop set aside and a short time limit, so that stopping stays quick.
+void FtpConversation::removeQuietly(const QString& remotePath)
+{
+    const bool stopped = stopRequested();
+    CURL* curl = first().curl.get();
+    first().finishing = true;
+    if (stopped)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
+    if (perform(m_remoteFolder, {removeCommand(m_address.protocol, remotePath, true)}, {}) != CURLE_OK)
+        log(QStringLiteral("could not remove %1").arg(remotePath));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 0L);
+    first().finishing = false;
+}
+
+const std::optional<RemoteListing>& FtpConversation::listingOf(const QString& folder)
+{
+    auto found = m_listings.find(folder);
+    if (found == m_listings.end())
+        found = m_listings.insert(folder, readListing(folder));
+    return *found;
+}
+
+std::optional<RemoteListing> FtpConversation::readListing(const QString& folder)
+{
+    if (sftp())
+        return readSftpListing(folder);
+    while (first().upload)
+        waitForUploads();
+    CURL* curl = first().curl.get();
+    const QByteArray url = urlFor(folder);
+    QByteArray text;
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToByteArray);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+    std::optional<RemoteListing> listing;
+    // MLSD gives exact sizes in a fixed form; servers without it have LIST.
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+    if (m_requests.run(curl) == CURLE_OK) {
+        listing = parseMlsdListing(text);
+    } else if (!stopRequested()) {
+        text.clear();
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+        if (m_requests.run(curl) == CURLE_OK)
+            listing = parseLsListing(text);
+    }
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    if (!listing)
+        log(QStringLiteral("The files in %1 could not be listed: every file there is sent").arg(folder));
+    return listing;
+}
+
+// An SFTP folder's files come in the form of "ls -l".
+std::optional<RemoteListing> FtpConversation::readSftpListing(const QString& folder)
+{
+    if (readFolder(folder) == CURLE_OK)
+        return parseLsListing(m_listing);
+    log(QStringLiteral("The files in %1 could not be listed: every file there is sent").arg(folder));
+    return std::nullopt;
+}
+
+bool FtpConversation::removedFileWasMissing()
+{
+    if (sftp())
+        return QByteArray(first().errorText).contains("No such file");
+    return first().lastAnswer.startsWith(QLatin1String("550"));
+}
+
+bool FtpConversation::unchangedOnServer(const QString& livePath, const QString& remote, const UploadedFile& local)
+{
+    if (!m_record || m_options.fullUpload)
+        return false;
+    const std::optional<UploadedFile> recorded = m_record->find(m_destination, livePath);
+    if (!recorded || *recorded != local)
+        return false;
+    const std::optional<RemoteListing>& listing = listingOf(m_remoteFolder);
+    return listing && listing->value(remote, -1) == local.size;
+}
+
+void FtpConversation::countFileDone(qint64 size)
+{
+    m_bytesBeforeFile += size;
+    m_upload.filesDone = m_counts.sent + m_counts.unchanged;
+    updateBytesDone();
+    reportUpload();
+    if (m_progress && m_upload.filesTotal > 0)
+        m_progress(QStringLiteral("%1 of %2 files uploaded").arg(m_upload.filesDone).arg(m_upload.filesTotal),
+                   static_cast<int>(100 * qint64(m_upload.filesDone) / m_upload.filesTotal));
+}
+
+Status FtpConversation::put(const PutFiles& files, const QString& argument)
+{
+    if (m_uploadFailure)
+        return *m_uploadFailure;
+    const QString& remote = files.remote;
+    const std::optional<FileDigest> local = files.local.isEmpty() ? std::nullopt : sha256OfFile(files.local);
+    if (!local)
+        return Failure{QStringLiteral("put %1: the local file %2 cannot be read").arg(remote, argument.trimmed())};
+
+    const QString livePath = m_remoteFolder + remote;
+    if (m_record) {
+        if (m_destination.isEmpty()) {
+            m_siteFolder = m_remoteFolder;
+            m_destination = uploadDestination(m_user, recordHost(m_address), m_address.port, m_siteFolder);
+        }
+        m_siteFiles.insert(livePath);
+    }
+    if (unchangedOnServer(livePath, remote, *local)) {
+        m_upload.file = livePath;
+        log(QStringLiteral("unchanged: %1").arg(livePath));
+        ++m_counts.unchanged;
+        countFileDone(local->size);
+        return {};
+    }
+    auto upload = std::make_unique<Upload>();
+    upload->files = files;
+    upload->local = *local;
+    upload->folder = m_remoteFolder;
+    upload->livePath = livePath;
+    const QString uploadName = UploadPrefix + remote;
+    upload->uploadPath = m_remoteFolder + uploadName;
+    upload->url = urlFor(m_remoteFolder, uploadName);
+    upload->folderUrl = urlFor(m_remoteFolder);
+    upload->rename = makeSlist(renameCommands(m_address.protocol, upload->uploadPath, livePath));
+    // Some servers refuse to rename over an existing file: then it is removed and the rename done again.
+    upload->replace = makeSlist(QStringList{removeCommand(m_address.protocol, livePath, false)} +
+                                renameCommands(m_address.protocol, upload->uploadPath, livePath));
+    m_waiting.push_back(std::move(upload));
+    startWaitingUploads();
+    while (!m_waiting.empty() && !m_uploadFailure && !stopRequested()) {
+        waitForUploads();
+        startWaitingUploads();
+    }
+    if (m_uploadFailure || stopRequested())
+        return finishUploads();
+    return {};
+}
+
+void FtpConversation::startWaitingUploads()
+{
+    while (!m_waiting.empty() && !m_uploadFailure && !stopRequested()) {
+        Connection* connection = freeConnection();
+        if (!connection)
+            return;
+        std::unique_ptr<Upload> upload = std::move(m_waiting.front());
+        m_waiting.erase(m_waiting.begin());
+        startUpload(*connection, std::move(upload));
+    }
+}
+
+FtpConversation::Connection* FtpConversation::freeConnection()
+{
+    for (const auto& connection : m_connections) {
+        if (!connection->upload)
+            return connection.get();
+    }
+    if (static_cast<int>(m_connections.size()) < m_connectionLimit)
+        return addConnection();
+    return nullptr;
+}
+
+void FtpConversation::startUpload(Connection& connection, std::unique_ptr<Upload> upload)
+{
+    CURL* curl = connection.curl.get();
+    upload->file.setFileName(upload->files.local);
+    upload->sent = 0;
+    if (!upload->file.open(QIODevice::ReadOnly)) {
+        m_uploadFailure = Failure{
+            QStringLiteral("put %1: the local file %2 cannot be read").arg(upload->files.remote, upload->files.local)};
+        return;
+    }
+    connection.errorText[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_URL, upload->url.constData());
+    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFromQFile);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload->file);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload->file.size()));
+    m_upload.file = upload->livePath;
+    connection.upload = std::move(upload);
+    updateBytesDone();
+    reportUpload();
+    if (!m_requests.start(curl))
+        uploadEnded(connection, CURLE_FAILED_INIT);
+}
+
+// The rename is a request of its own rather than commands after the upload: libcurl waits for
+// the answers to those without letting the other connections go on.
+void FtpConversation::startRename(Connection& connection, UploadStage stage)
+{
+    CURL* curl = connection.curl.get();
+    Upload& upload = *connection.upload;
+    upload.stage = stage;
+    // Both or neither: a stop waits until the new file is in place.
+    connection.finishing = true;
+    connection.errorText[0] = '\0';
+    curl_easy_setopt(curl, CURLOPT_URL, upload.folderUrl.constData());
+    curl_easy_setopt(curl, CURLOPT_QUOTE, stage == UploadStage::Replacing ? upload.replace.get() : upload.rename.get());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+    if (!m_requests.start(curl))
+        uploadEnded(connection, CURLE_FAILED_INIT);
+}
+
+void FtpConversation::waitForUploads()
+{
+    for (const EndedRequest& ended : m_requests.waitForEnded()) {
+        for (const auto& connection : m_connections) {
+            if (connection->curl.get() == ended.handle && connection->upload) {
+                uploadEnded(*connection, ended.result);
+                break;
+            }
+        }
+    }
+}
+
+void FtpConversation::uploadEnded(Connection& connection, CURLcode code)
+{
+    CURL* curl = connection.curl.get();
+    Upload& upload = *connection.upload;
+    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    connection.finishing = false;
+    if (upload.stage == UploadStage::Sending) {
+        curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &upload.sent);
+        if (code == CURLE_OK && upload.sent == upload.file.size()) {
+            upload.file.close();
+            startRename(connection, UploadStage::Renaming);
+            return;
+        }
+    } else if (code == CURLE_OK) {
+        uploadArrived(connection);
+        return;
+    } else if (upload.stage == UploadStage::Renaming && code == CURLE_QUOTE_ERROR) {
+        startRename(connection, UploadStage::Replacing);
+        return;
+    }
+    if (connection.number > 1 && !connection.proven && upload.stage == UploadStage::Sending && upload.sent == 0 &&
+        code != CURLE_ABORTED_BY_CALLBACK && !stopRequested()) {
+        retire(connection);
+        return;
+    }
+    const QString command = QStringLiteral("put ") + upload.files.remote;
+    if (!m_uploadFailure)
+        m_uploadFailure = code != CURLE_OK ? failureOf(connection, command, code)
+                                           : Failure{QStringLiteral("%1: only %2 of %3 bytes were sent")
+                                                         .arg(command)
+                                                         .arg(upload.sent)
+                                                         .arg(upload.file.size())};
+    m_abandoned.append(upload.uploadPath);
+    connection.upload.reset();
+    updateBytesDone();
+}
+
+void FtpConversation::uploadArrived(Connection& connection)
+{
+    const Upload& upload = *connection.upload;
+    connection.proven = true;
+    if (m_record)
+        m_record->setUploaded(m_destination, upload.livePath, upload.local);
+    if (auto listing = m_listings.find(upload.folder); listing != m_listings.end() && *listing)
+        (*listing)->insert(upload.files.remote, upload.local.size);
+    ++m_counts.sent;
+    const qint64 size = upload.local.size;
+    connection.upload.reset();
+    countFileDone(size);
+}
+
+void FtpConversation::retire(Connection& connection)
+{
+    std::unique_ptr<Upload> upload = std::move(connection.upload);
+    upload->file.close();
+    m_waiting.insert(m_waiting.begin(), std::move(upload));
+    const QString answer = connection.lastAnswer;
+    std::erase_if(m_connections, [&connection](const auto& held) { return held.get() == &connection; });
+    m_connectionLimit = static_cast<int>(m_connections.size());
+    log(QStringLiteral("The server took no further connection (%1): files go out on %2 at a time")
+            .arg(answer.isEmpty() ? QStringLiteral("no answer") : answer)
+            .arg(m_connectionLimit));
+}
+
+bool FtpConversation::uploading() const
+{
+    return std::any_of(
+        m_connections.cbegin(), m_connections.cend(), [](const auto& connection) { return bool(connection->upload); });
+}
+
+Status FtpConversation::finishUploads()
+{
+    for (;;) {
+        startWaitingUploads();
+        if (!uploading())
+            break;
+        waitForUploads();
+    }
+    m_waiting.clear(); // what never started after a failure or a stop
+    for (const QString& path : std::exchange(m_abandoned, {}))
+        removeQuietly(path);
+    if (stopRequested())
+        return stoppedFailure();
+    if (m_uploadFailure)
+        return *m_uploadFailure;
+    return {};
+}
+
+void FtpConversation::prune()
+{
+    if (!m_record || m_destination.isEmpty())
+        return;
+    for (const QString& path : m_record->pathsOf(m_destination)) {
+        if (stopRequested())
+            return;
+        // Only files inside the site's folder: a record from elsewhere cannot reach further.
+        if (m_siteFiles.contains(path) || !path.startsWith(m_siteFolder) || path.contains(QLatin1String("/../")))
+            continue;
+        log(ScriptCommandPrefix + QStringLiteral("delete ") + path);
+        const CURLcode code = perform(m_remoteFolder, {removeCommand(m_address.protocol, path, false)}, {});
+        if (code == CURLE_OK || removedFileWasMissing()) {
+            m_record->remove(m_destination, path);
+            if (code == CURLE_OK)
+                ++m_counts.removed;
+        } else {
+            log(failureOf(first(), QStringLiteral("delete ") + path, code).message);
+        }
+    }
+}
+
+} // namespace zembra
