@@ -1,7 +1,8 @@
 // Publishing an N-page site (default 2,000) with the built-in FTP runner to a local pyftpdlib
 // server on 127.0.0.1, in one run: the first publish into an empty folder, the republish of the
 // unchanged site, the republish after one page's body changed, and `lftp mirror -R` of the same
-// folder to a second local server. DELAY_MS=n makes both servers wait n ms before each answer,
+// folder to a second local server; the first publish and the mirror run ROUNDS times (3 unless
+// given) into new folders, taking turns. DELAY_MS=n makes both servers wait n ms before each answer,
 // as a distant server does. CONNECTIONS=n uploads on n connections at once (default: the
 // runner's own). BENCH_LOG=1 prints the FTP log to stderr, each line after the milliseconds it came at.
 #include "bench_sites.h"
@@ -12,7 +13,9 @@
 #include "site_data/program_context.h"
 #include "site_data/site_session.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -91,17 +94,34 @@ int changedFiles(const QHash<QString, QByteArray>& before, const QHash<QString, 
     return changed;
 }
 
-// Mirrors folder to the server's "site" folder with lftp; gives the seconds, or -1.
-double lftpMirror(const QString& folder, const Server& server)
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
+}
+
+// The processor time of this process so far (the servers and lftp run in processes of their
+// own), or with RUSAGE_CHILDREN of its children that ended (lftp).
+double processorSeconds(int who = RUSAGE_SELF)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Mirrors folder to the server's folder remote with lftp; gives the seconds, or -1.
+double lftpMirror(const QString& folder, const Server& server, const QString& remote)
 {
     QProcess lftp;
     lftp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lftp.setStandardOutputFile(QProcess::nullDevice());
     const QString commands = QStringLiteral("set ftp:ssl-allow no; open -u %1,'%2' -p %3 ftp://127.0.0.1; "
-                                            "mirror -R --no-perms %4 site")
+                                            "mirror -R --no-perms %4 %5")
                                  .arg(User, Password)
                                  .arg(server.port())
-                                 .arg(folder);
+                                 .arg(folder, remote);
     QElapsedTimer timer;
     timer.start();
     lftp.start(QStringLiteral("lftp"), {QStringLiteral("-c"), commands});
@@ -149,10 +169,13 @@ int main(int argc, char* argv[])
     };
     build();
     (*session)->settings().setValue(QStringLiteral("Ftp_Destination"), server.host());
-    (*session)->settings().setValue(QStringLiteral("Ftp_Dir"), QStringLiteral("site/"));
     (*session)->settings().setValue(QStringLiteral("Other_Value"), QStringLiteral("FtpSecurity=Plain"));
-    if (!(*session)->saveSettings())
-        qFatal("the settings could not be saved");
+    // Each round publishes into a new folder of the server: a first publish.
+    const auto useFolder = [&](int round) {
+        (*session)->settings().setValue(QStringLiteral("Ftp_Dir"), QStringLiteral("site%1/").arg(round));
+        if (!(*session)->saveSettings())
+            qFatal("the settings could not be saved");
+    };
 
     PublishEnvironment environment{**session, context, messages, {}, {}, {}, {}, {}};
     QString summary;
@@ -178,11 +201,16 @@ int main(int argc, char* argv[])
         (*session)->gSiteChanged = false;
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = processorSeconds();
         const Status published = CreateAndPublish(User, Password, environment);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         if (!published)
             qFatal("the publish failed: %s", qPrintable(published.error()));
-        std::printf("%-34s %8.3f s   %s\n", what, seconds, qPrintable(summary));
+        std::printf("%-34s %8.3f s   %s (Zembra's processor time %.2f s)\n",
+                    what,
+                    seconds,
+                    qPrintable(summary),
+                    processorSeconds() - cpuBefore);
         std::fflush(stdout);
         return seconds;
     };
@@ -192,7 +220,28 @@ int main(int argc, char* argv[])
                 static_cast<size_t>(fingerprints(context.TempFolder()).size()),
                 delayMs,
                 environment.runnerOptions.connections);
-    const double first = publishOnce("first publish");
+    // The first publish and lftp's mirror take turns, so that both meet the machine's ups and
+    // downs alike; their medians are compared.
+    const int rounds = std::max(1, qEnvironmentVariableIsSet("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 3);
+    QList<double> firsts;
+    QList<double> mirrors;
+    for (int round = 1; round <= rounds; ++round) {
+        useFolder(round);
+        firsts << publishOnce(qPrintable(QStringLiteral("first publish, round %1").arg(round)));
+        const double lftpBefore = processorSeconds(RUSAGE_CHILDREN);
+        const double mirror = lftpMirror(context.TempFolder(), mirrorServer, QStringLiteral("mirror%1").arg(round));
+        if (mirror < 0) {
+            std::printf("lftp mirror -R failed (is lftp installed?)\n");
+            return 1;
+        }
+        mirrors << mirror;
+        std::printf("%-34s %8.3f s   (lftp's processor time %.2f s)\n",
+                    qPrintable(QStringLiteral("lftp mirror -R, round %1").arg(round)),
+                    mirror,
+                    processorSeconds(RUSAGE_CHILDREN) - lftpBefore);
+    }
+    const double first = median(firsts);
+    const double mirror = median(mirrors);
     const double unchanged = publishOnce("republish, nothing changed");
 
     const QHash<QString, QByteArray> before = fingerprints(context.TempFolder());
@@ -206,12 +255,7 @@ int main(int argc, char* argv[])
     std::printf("one page's body changed: the build changed %d file(s)\n", changed);
     publishOnce("republish, one page changed");
 
-    const double mirror = lftpMirror(context.TempFolder(), mirrorServer);
-    if (mirror < 0) {
-        std::printf("lftp mirror -R failed (is lftp installed?)\n");
-        return 1;
-    }
-    std::printf("%-34s %8.3f s\n", "lftp mirror -R, same folder", mirror);
+    std::printf("medians of %d rounds: first publish %.3f s, lftp mirror -R %.3f s\n", rounds, first, mirror);
     std::printf("first publish / lftp mirror: %.2f; unchanged republish / first publish: %.1f%%\n",
                 first / mirror,
                 100.0 * unchanged / first);

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <sys/select.h>
 
-#include <QFile>
 
 namespace zembra {
 
@@ -19,12 +18,6 @@ Slist makeSlist(const QStringList& lines)
     for (const QString& line : lines)
         list = curl_slist_append(list, line.toUtf8().constData());
     return Slist(list);
-}
-
-size_t readFromQFile(char* buffer, size_t size, size_t count, void* file)
-{
-    const qint64 read = static_cast<QFile*>(file)->read(buffer, static_cast<qint64>(size * count));
-    return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
 }
 
 size_t appendToByteArray(char* data, size_t size, size_t count, void* bytes)

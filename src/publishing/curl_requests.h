@@ -27,8 +27,6 @@ using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
 Slist makeSlist(const QStringList& lines);
 
-// A CURLOPT_READFUNCTION reading from the QFile given as its data.
-size_t readFromQFile(char* buffer, size_t size, size_t count, void* file);
 // A CURLOPT_WRITEFUNCTION appending to the QByteArray given as its data.
 size_t appendToByteArray(char* data, size_t size, size_t count, void* bytes);
 

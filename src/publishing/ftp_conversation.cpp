@@ -16,7 +16,6 @@ const QString UploadPrefix = QStringLiteral(".zembra-upload-");
 struct FtpConversation::Upload
 {
     PutFiles files;
-    UploadedFile local;
     QString folder; // where it goes, "/a/b/"
     QString livePath;
     QString uploadPath; // its temporary name until it is whole
@@ -25,6 +24,7 @@ struct FtpConversation::Upload
     Slist rename;
     Slist replace;
     QFile file;
+    Sha256 sentHash; // of the bytes read for sending
     curl_off_t sent = 0;
     UploadStage stage = UploadStage::Sending;
 };
@@ -407,15 +407,17 @@ bool FtpConversation::removedFileWasMissing()
     return first().lastAnswer.startsWith(QLatin1String("550"));
 }
 
-bool FtpConversation::unchangedOnServer(const QString& livePath, const QString& remote, const UploadedFile& local)
+bool FtpConversation::unchangedOnServer(const QString& livePath,
+                                        const QString& remote,
+                                        const std::optional<FileDigest>& local)
 {
-    if (!m_record || m_options.fullUpload)
+    if (!local || !m_record || m_options.fullUpload)
         return false;
     const std::optional<UploadedFile> recorded = m_record->find(m_destination, livePath);
-    if (!recorded || *recorded != local)
+    if (!recorded || *recorded != *local)
         return false;
     const std::optional<RemoteListing>& listing = listingOf(m_remoteFolder);
-    return listing && listing->value(remote, -1) == local.size;
+    return listing && listing->value(remote, -1) == local->size;
 }
 
 void FtpConversation::countFileDone(qint64 size)
@@ -434,8 +436,7 @@ Status FtpConversation::put(const PutFiles& files, const QString& argument)
     if (m_uploadFailure)
         return *m_uploadFailure;
     const QString& remote = files.remote;
-    const std::optional<FileDigest> local = files.local.isEmpty() ? std::nullopt : sha256OfFile(files.local);
-    if (!local)
+    if (files.local.isEmpty() || files.size < 0)
         return Failure{QStringLiteral("put %1: the local file %2 cannot be read").arg(remote, argument.trimmed())};
 
     const QString livePath = m_remoteFolder + remote;
@@ -446,16 +447,15 @@ Status FtpConversation::put(const PutFiles& files, const QString& argument)
         }
         m_siteFiles.insert(livePath);
     }
-    if (unchangedOnServer(livePath, remote, *local)) {
+    if (unchangedOnServer(livePath, remote, files.digest)) {
         m_upload.file = livePath;
         log(QStringLiteral("unchanged: %1").arg(livePath));
         ++m_counts.unchanged;
-        countFileDone(local->size);
+        countFileDone(files.size);
         return {};
     }
     auto upload = std::make_unique<Upload>();
     upload->files = files;
-    upload->local = *local;
     upload->folder = m_remoteFolder;
     upload->livePath = livePath;
     const QString uploadName = UploadPrefix + remote;
@@ -505,6 +505,7 @@ void FtpConversation::startUpload(Connection& connection, std::unique_ptr<Upload
     CURL* curl = connection.curl.get();
     upload->file.setFileName(upload->files.local);
     upload->sent = 0;
+    upload->sentHash.restart();
     if (!upload->file.open(QIODevice::ReadOnly)) {
         m_uploadFailure = Failure{
             QStringLiteral("put %1: the local file %2 cannot be read").arg(upload->files.remote, upload->files.local)};
@@ -516,8 +517,8 @@ void FtpConversation::startUpload(Connection& connection, std::unique_ptr<Upload
     curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFromQFile);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload->file);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, upload.get());
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload->file.size()));
     m_upload.file = upload->livePath;
     connection.upload = std::move(upload);
@@ -598,16 +599,26 @@ void FtpConversation::uploadEnded(Connection& connection, CURLcode code)
 
 void FtpConversation::uploadArrived(Connection& connection)
 {
-    const Upload& upload = *connection.upload;
+    Upload& upload = *connection.upload;
     connection.proven = true;
+    const UploadedFile sent{static_cast<qint64>(upload.sent), upload.sentHash.result()};
     if (m_record)
-        m_record->setUploaded(m_destination, upload.livePath, upload.local);
+        m_record->setUploaded(m_destination, upload.livePath, sent);
     if (auto listing = m_listings.find(upload.folder); listing != m_listings.end() && *listing)
-        (*listing)->insert(upload.files.remote, upload.local.size);
+        (*listing)->insert(upload.files.remote, sent.size);
     ++m_counts.sent;
-    const qint64 size = upload.local.size;
     connection.upload.reset();
-    countFileDone(size);
+    countFileDone(sent.size);
+}
+
+size_t FtpConversation::readUpload(char* buffer, size_t size, size_t count, void* data)
+{
+    auto* upload = static_cast<Upload*>(data);
+    const qint64 read = upload->file.read(buffer, static_cast<qint64>(size * count));
+    if (read < 0)
+        return CURL_READFUNC_ABORT;
+    upload->sentHash.add(QByteArrayView(buffer, read));
+    return static_cast<size_t>(read);
 }
 
 void FtpConversation::retire(Connection& connection)

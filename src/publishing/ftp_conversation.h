@@ -63,6 +63,8 @@ private:
 
     static int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* connection);
     static int onTransferInfo(void* connection, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
+    // Reads the bytes of an upload for curl, hashing them on the way.
+    static size_t readUpload(char* buffer, size_t size, size_t count, void* upload);
     void logProtocol(Connection& connection, curl_infotype type, const QByteArray& data);
     void log(const QString& line) const
     {
@@ -106,7 +108,7 @@ private:
     // Whether the last failed removal failed because the file was not there.
     bool removedFileWasMissing();
     // Whether the server has the file at livePath as the record says and local matches it.
-    bool unchangedOnServer(const QString& livePath, const QString& remote, const UploadedFile& local);
+    bool unchangedOnServer(const QString& livePath, const QString& remote, const std::optional<FileDigest>& local);
     void countFileDone(qint64 size);
 
     // Starts the waiting uploads on the free connections.

@@ -37,6 +37,7 @@ bool sameFile(const QString& a, const QString& b)
 QList<PutFiles> putFilesOfScript(const QStringList& lines)
 {
     QList<PutFiles> puts;
+    LocalFiles localFiles;
     QString localFolder = QDir::currentPath();
     for (qsizetype index = 2; index < lines.size(); ++index) {
         const ScriptLine line = scriptLineOf(lines.at(index));
@@ -45,7 +46,7 @@ QList<PutFiles> putFilesOfScript(const QStringList& lines)
         if (line.command == QLatin1String("lcd"))
             localFolder = changedLocalFolder(localFolder, line.argument);
         else if (line.command == QLatin1String("put"))
-            puts.append(putFilesOf(localFolder, line.argument));
+            puts.append(putFilesOf(localFiles, localFolder, line.argument));
     }
     return puts;
 }
@@ -187,15 +188,19 @@ Status runFtpScript(const QString& scriptPath,
         return lines.failure();
     if (lines->size() < 2)
         return Failure{QStringLiteral("%1 holds no user name and password").arg(scriptPath)};
-    const QList<PutFiles> puts = putFilesOfScript(*lines);
+    const bool siteScript = !options.siteScript.isEmpty() && sameFile(options.siteScript, scriptPath);
+    QList<PutFiles> puts = putFilesOfScript(*lines);
+    // The digests tell which files the server has already; a file that is sent is hashed as
+    // its bytes go out.
+    const bool compare = siteScript && options.uploads && !options.uploads->isEmpty() && !options.fullUpload;
+    measureFiles(puts, compare);
     qint64 bytesTotal = 0;
-    for (const PutFiles& put : puts)
-        bytesTotal += put.size;
+    for (const PutFiles& put : std::as_const(puts))
+        bytesTotal += std::max(put.size, qint64(0));
     FtpConversation ftp(host, options, progress);
     ftp.setTotals(static_cast<int>(puts.size()), bytesTotal);
     if (ftp.stopRequested())
         return ftp.stoppedFailure();
-    const bool siteScript = !options.siteScript.isEmpty() && sameFile(options.siteScript, scriptPath);
     if (auto loggedIn = ftp.login(lines->at(0), siteScript ? options.password : lines->at(1)); !loggedIn)
         return loggedIn;
     if (siteScript && options.uploads)

@@ -28,6 +28,7 @@ public:
     std::optional<UploadedFile> find(const QString& destination, const QString& path) const;
     void setUploaded(const QString& destination, const QString& path, const UploadedFile& file);
     void remove(const QString& destination, const QString& path);
+    bool isEmpty() const { return m_files.isEmpty(); }
     // The recorded server paths of a destination, sorted.
     QStringList pathsOf(const QString& destination) const;
     // The destinations changed since the record was read.

@@ -30,7 +30,7 @@ const EVP_MD* sha256Algorithm()
 
 Sha256::Sha256() : m_context(std::make_unique<Context>())
 {
-    EVP_DigestInit_ex(m_context->context, sha256Algorithm(), nullptr);
+    restart();
 }
 
 Sha256::~Sha256() = default;
@@ -46,8 +46,13 @@ QByteArray Sha256::result()
     unsigned int length = 0;
     EVP_DigestFinal_ex(m_context->context, reinterpret_cast<unsigned char*>(digest.data()), &length);
     digest.truncate(static_cast<qsizetype>(length));
-    EVP_DigestInit_ex(m_context->context, sha256Algorithm(), nullptr);
+    restart();
     return digest;
+}
+
+void Sha256::restart()
+{
+    EVP_DigestInit_ex(m_context->context, sha256Algorithm(), nullptr);
 }
 
 namespace {
@@ -79,7 +84,7 @@ std::optional<FileDigest> sha256OfFile(const QString& path)
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0) {
-            hash.result(); // starts it again for the next file
+            hash.restart();
             return std::nullopt;
         }
         if (read == 0)

@@ -22,6 +22,8 @@ public:
     void add(QByteArrayView bytes);
     // The 32-byte digest of everything added; the hasher starts again.
     QByteArray result();
+    // Forgets what was added.
+    void restart();
 
 private:
     struct Context;
