@@ -1,10 +1,10 @@
 // Publishing an N-page site (default 2,000) with the built-in FTP runner to a local pyftpdlib
 // server on 127.0.0.1, in one run: the first publish into an empty folder, the republish of the
 // unchanged site, the republish after one page's body changed, and `lftp mirror -R` of the same
-// folder to a second local server; the first publish and the mirror run ROUNDS times (3 unless
-// given) into new folders, taking turns. DELAY_MS=n makes both servers wait n ms before each answer,
-// as a distant server does. CONNECTIONS=n uploads on n connections at once (default: the
-// runner's own). BENCH_LOG=1 prints the FTP log to stderr, each line after the milliseconds it came at.
+// folder to a second local server; the first publish, the unchanged republish and the mirror
+// run ROUNDS times (3 unless given) into new folders, taking turns. DELAY_MS=n makes both servers wait n ms before each
+// answer, as a distant server does. CONNECTIONS=n uploads on n connections at once (default: the runner's own).
+// BENCH_LOG=1 prints the FTP log to stderr, each line after the milliseconds it came at.
 #include "bench_sites.h"
 #include "common/site_fixture.h"
 #include "generation/generation_context.h"
@@ -107,7 +107,9 @@ double processorSeconds(int who = RUSAGE_SELF)
 {
     rusage usage{};
     getrusage(who, &usage);
-    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& time) {
+        return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -225,9 +227,11 @@ int main(int argc, char* argv[])
     const int rounds = std::max(1, qEnvironmentVariableIsSet("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 3);
     QList<double> firsts;
     QList<double> mirrors;
+    QList<double> unchangedRepublishes;
     for (int round = 1; round <= rounds; ++round) {
         useFolder(round);
         firsts << publishOnce(qPrintable(QStringLiteral("first publish, round %1").arg(round)));
+        unchangedRepublishes << publishOnce(qPrintable(QStringLiteral("republish unchanged, round %1").arg(round)));
         const double lftpBefore = processorSeconds(RUSAGE_CHILDREN);
         const double mirror = lftpMirror(context.TempFolder(), mirrorServer, QStringLiteral("mirror%1").arg(round));
         if (mirror < 0) {
@@ -242,7 +246,7 @@ int main(int argc, char* argv[])
     }
     const double first = median(firsts);
     const double mirror = median(mirrors);
-    const double unchanged = publishOnce("republish, nothing changed");
+    const double unchanged = median(unchangedRepublishes);
 
     const QHash<QString, QByteArray> before = fingerprints(context.TempFolder());
     if (!(*session)->database().execute(
@@ -255,7 +259,11 @@ int main(int argc, char* argv[])
     std::printf("one page's body changed: the build changed %d file(s)\n", changed);
     publishOnce("republish, one page changed");
 
-    std::printf("medians of %d rounds: first publish %.3f s, lftp mirror -R %.3f s\n", rounds, first, mirror);
+    std::printf("medians of %d rounds: first publish %.3f s, lftp mirror -R %.3f s, unchanged republish %.3f s\n",
+                rounds,
+                first,
+                mirror,
+                unchanged);
     std::printf("first publish / lftp mirror: %.2f; unchanged republish / first publish: %.1f%%\n",
                 first / mirror,
                 100.0 * unchanged / first);

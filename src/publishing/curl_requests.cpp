@@ -3,7 +3,6 @@
 #include <mutex>
 #include <sys/select.h>
 
-
 namespace zembra {
 
 void initialiseCurl()

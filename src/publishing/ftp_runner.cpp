@@ -192,8 +192,7 @@ Status runFtpScript(const QString& scriptPath,
     QList<PutFiles> puts = putFilesOfScript(*lines);
     // The digests tell which files the server has already; a file that is sent is hashed as
     // its bytes go out.
-    const bool compare = siteScript && options.uploads && !options.uploads->isEmpty() && !options.fullUpload;
-    measureFiles(puts, compare);
+    measureFiles(puts, siteScript && options.uploads && !options.uploads->isEmpty() && !options.fullUpload);
     qint64 bytesTotal = 0;
     for (const PutFiles& put : std::as_const(puts))
         bytesTotal += std::max(put.size, qint64(0));

@@ -1,13 +1,8 @@
 #pragma once
 
+#include "publishing/local_files.h"
 #include "support/result.h"
-#include "support/sha256.h"
 
-#include <optional>
-
-#include <QHash>
-#include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -40,37 +35,11 @@ QString changedFolder(const QString& current, const QString& target);
 // The local folder after "lcd argument" from folder; folder itself when that is no folder.
 QString changedLocalFolder(const QString& folder, const QString& argument);
 
-// The files of a put line.
-struct PutFiles
-{
-    QString local; // absolute; empty when the argument names none
-    QString remote;
-    // Of the local file, once measured (measureFiles); -1 when there is no such file or it
-    // cannot be read.
-    qint64 size = 0;
-    std::optional<FileDigest> digest; // when measured with digests
-};
-
-// The regular files of the local folders a script names, each folder read once: a site's
-// script names thousands of files, and asking after each on its own costs a system call.
-class LocalFiles final
-{
-public:
-    bool isFile(const QString& path);
-
-private:
-    QHash<QString, QSet<QString>> m_folders; // folder -> the names of its regular files
-};
-
 // A put line's argument: "LOCAL REMOTE" or "LOCAL". Both names may hold blanks ("put
 // /site/images/My Photo.jpg My Photo.jpg"): the whole argument names the local file when it
 // exists, else the split nearest the end whose first part is an existing file, else the last
 // word is the remote name. Relative local names are taken from localFolder. The size is -1
 // when the local file does not exist.
 PutFiles putFilesOf(LocalFiles& files, const QString& localFolder, const QString& argument);
-
-// Reads the size of each existing local file of puts, with its SHA-256 when withDigests; the
-// files are shared among a few threads, as most of the time goes on system calls.
-void measureFiles(QList<PutFiles>& puts, bool withDigests);
 
 } // namespace zembra
