@@ -69,15 +69,21 @@ Result<UploadRecord> readUploadRecord(const Database& site)
         return present.failure();
     if (!*present)
         return record;
-    const auto rows = site.select(QStringLiteral("SELECT Destination, Remote_Path, File_Size, Sha256 FROM "
-                                                 "Published_Files"));
-    if (!rows)
-        return rows.failure();
-    for (const Row& row : *rows) {
-        const UploadedFile file{row.number(QStringLiteral("File_Size"), -1),
-                                row.value(QStringLiteral("Sha256")).toByteArray()};
-        record.setUploaded(row.text(QStringLiteral("Destination")), row.text(QStringLiteral("Remote_Path")), file);
+    // Read by column number: a site's record has a row for each of its thousands of files.
+    QSqlQuery rows = site.newQuery();
+    if (!rows.prepare(QStringLiteral("SELECT Destination, Remote_Path, File_Size, Sha256 FROM Published_Files")))
+        return Failure{rows.lastError().text()};
+    if (auto ran = site.run(rows); !ran)
+        return ran.failure();
+    while (rows.next()) {
+        const QVariant sizeField = rows.value(2);
+        bool number = false;
+        const qint64 size = sizeField.toLongLong(&number);
+        const UploadedFile file{number && !sizeField.isNull() ? size : -1, rows.value(3).toByteArray()};
+        record.setUploaded(rows.value(0).toString(), rows.value(1).toString(), file);
     }
+    if (rows.lastError().isValid())
+        return Failure{rows.lastError().text()};
     record.markWritten();
     return record;
 }
