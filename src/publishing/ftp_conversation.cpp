@@ -299,6 +299,10 @@ Status FtpConversation::makeFolder(const QString& argument)
     const QString target = changedFolder(m_remoteFolder, name);
     QString path = target;
     path.chop(1);
+    if (knownFolder(name)) {
+        log(QStringLiteral("%1 is there already").arg(path));
+        return {};
+    }
     // A folder that exists already makes MKD fail harmlessly; the "cd" that follows finds out
     // whether the folder is there. "*" tells curl to go on after that answer.
     const CURLcode code = perform(m_remoteFolder, {makeFolderCommand(m_address.protocol, path)}, {});
@@ -313,6 +317,12 @@ Status FtpConversation::changeFolder(const QString& argument)
     if (name.isEmpty())
         return Failure{QStringLiteral("cd: no folder named")};
     const QString target = changedFolder(m_remoteFolder, name);
+    // A folder up the path, or one that the listing of this folder shows, is there: the next
+    // request on it goes there by itself.
+    if (m_remoteFolder.startsWith(target) || knownFolder(name)) {
+        m_remoteFolder = target;
+        return {};
+    }
     // An SFTP request on a folder does not look at it without reading it.
     const CURLcode code = sftp() ? readFolder(target) : perform(target, {}, {});
     if (code != CURLE_OK)
@@ -400,6 +410,14 @@ std::optional<RemoteListing> FtpConversation::readSftpListing(const QString& fol
     return std::nullopt;
 }
 
+bool FtpConversation::knownFolder(const QString& name) const
+{
+    if (name.contains(QLatin1Char('/')))
+        return false;
+    const auto listing = m_listings.constFind(m_remoteFolder);
+    return listing != m_listings.cend() && *listing && (*listing)->folders.contains(name);
+}
+
 bool FtpConversation::removedFileWasMissing()
 {
     if (sftp())
@@ -417,7 +435,7 @@ bool FtpConversation::unchangedOnServer(const QString& livePath,
     if (!recorded || *recorded != *local)
         return false;
     const std::optional<RemoteListing>& listing = listingOf(m_remoteFolder);
-    return listing && listing->value(remote, -1) == local->size;
+    return listing && listing->files.value(remote, -1) == local->size;
 }
 
 void FtpConversation::countFileDone(qint64 size)
@@ -605,7 +623,7 @@ void FtpConversation::uploadArrived(Connection& connection)
     if (m_record)
         m_record->setUploaded(m_destination, upload.livePath, sent);
     if (auto listing = m_listings.find(upload.folder); listing != m_listings.end() && *listing)
-        (*listing)->insert(upload.files.remote, sent.size);
+        (*listing)->files.insert(upload.files.remote, sent.size);
     ++m_counts.sent;
     connection.upload.reset();
     countFileDone(sent.size);

@@ -105,6 +105,8 @@ private:
     const std::optional<RemoteListing>& listingOf(const QString& folder);
     std::optional<RemoteListing> readListing(const QString& folder);
     std::optional<RemoteListing> readSftpListing(const QString& folder);
+    // Whether the listing read of the current folder shows a folder called name.
+    bool knownFolder(const QString& name) const;
     // Whether the last failed removal failed because the file was not there.
     bool removedFileWasMissing();
     // Whether the server has the file at livePath as the record says and local matches it.

@@ -40,12 +40,12 @@ qsizetype afterWords(const QByteArray& line, int words)
 
 RemoteListing parseMlsdListing(const QByteArray& text)
 {
-    RemoteListing files;
+    RemoteListing listing;
     for (const QByteArray& line : linesOf(text)) {
         const qsizetype blank = line.indexOf(' ');
         if (blank <= 0)
             continue;
-        bool plainFile = false;
+        QByteArray type;
         qint64 size = -1;
         for (const QByteArray& fact : line.left(blank).split(';')) {
             const qsizetype equals = fact.indexOf('=');
@@ -54,30 +54,39 @@ RemoteListing parseMlsdListing(const QByteArray& text)
             const QByteArray name = fact.left(equals).toLower();
             const QByteArray value = fact.mid(equals + 1);
             if (name == "type")
-                plainFile = value.toLower() == "file";
+                type = value.toLower();
             else if (name == "size")
                 size = value.toLongLong();
         }
-        if (plainFile && size >= 0)
-            files.insert(QString::fromUtf8(line.mid(blank + 1)), size);
+        const QString name = QString::fromUtf8(line.mid(blank + 1));
+        if (type == "file" && size >= 0)
+            listing.files.insert(name, size);
+        else if (type == "dir")
+            listing.folders.insert(name);
     }
-    return files;
+    return listing;
 }
 
 RemoteListing parseLsListing(const QByteArray& text)
 {
-    RemoteListing files;
+    RemoteListing listing;
     for (const QByteArray& line : linesOf(text)) {
-        if (!line.startsWith('-'))
+        const bool plainFile = line.startsWith('-');
+        if (!plainFile && !line.startsWith('d'))
             continue;
         const QList<QByteArray> words = line.simplified().split(' ');
         const qsizetype nameStart = afterWords(line, 8);
         bool number = false;
         const qint64 size = words.size() >= 9 ? words.at(4).toLongLong(&number) : -1;
-        if (number && nameStart > 0)
-            files.insert(QString::fromUtf8(line.mid(nameStart)), size);
+        if (!number || nameStart <= 0)
+            continue;
+        const QString name = QString::fromUtf8(line.mid(nameStart));
+        if (plainFile)
+            listing.files.insert(name, size);
+        else if (name != QLatin1String(".") && name != QLatin1String(".."))
+            listing.folders.insert(name);
     }
-    return files;
+    return listing;
 }
 
 } // namespace zembra

@@ -470,6 +470,8 @@ private Q_SLOTS:
         QVERIFY2(s.republish(environment), qPrintable(s.logText()));
         QCOMPARE(s.summary(), skips ? s.counts(0, files, 0) : s.counts(files, 0, 0));
         QCOMPARE(s.logText().contains("> STOR "), !skips);
+        // The listing of the site's folder shows its folders: they are not made again.
+        QCOMPARE(s.logText().contains("> MKD /club/articles"), !skips);
         if (!skips)
             return;
         // One page changed, one picture removed on the server and one replaced there by a file

@@ -129,20 +129,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("mlsd");
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QVariantMap>("files");
+        QTest::addColumn<QStringList>("folders");
         QTest::newRow("MLSD") << true
                               << QByteArray("type=cdir;perm=el; .\r\ntype=dir;modify=20261201; images\r\n"
                                             "type=file;size=120;modify=20261201101010; art-1.htm\r\n"
                                             "Type=File;Size=7;perm=r; My Photo.JPG\r\n"
                                             "type=OS.unix=symlink;size=9; link.htm\r\n")
-                              << QVariantMap{{"art-1.htm", 120}, {"My Photo.JPG", 7}};
+                              << QVariantMap{{"art-1.htm", 120}, {"My Photo.JPG", 7}} << QStringList{"images"};
         QTest::newRow("LIST") << false
                               << QByteArray("total 12\r\n"
+                                            "drwxr-xr-x   2 alice staff     4096 Dec 01 10:10 .\r\n"
                                             "drwxr-xr-x   2 alice staff     4096 Dec 01 10:10 images\r\n"
                                             "-rw-r--r--   1 alice staff      120 Dec 01 10:10 art-1.htm\r\n"
                                             "-rw-r--r--   1 alice staff        7 Jan 02  2025 My  Photo.JPG\r\n"
                                             "lrwxrwxrwx   1 alice staff        9 Dec 01 10:10 l.htm -> art-1.htm\r\n"
                                             "-rw-r--r-- broken line\n")
-                              << QVariantMap{{"art-1.htm", 120}, {"My  Photo.JPG", 7}};
+                              << QVariantMap{{"art-1.htm", 120}, {"My  Photo.JPG", 7}} << QStringList{"images"};
     }
 
     void folderListings()
@@ -150,11 +152,14 @@ private Q_SLOTS:
         QFETCH(bool, mlsd);
         QFETCH(QByteArray, text);
         QFETCH(QVariantMap, files);
+        QFETCH(QStringList, folders);
         const RemoteListing listing = mlsd ? parseMlsdListing(text) : parseLsListing(text);
         QVariantMap found;
-        for (auto it = listing.cbegin(); it != listing.cend(); ++it)
+        for (auto it = listing.files.cbegin(); it != listing.files.cend(); ++it)
             found.insert(it.key(), it.value());
         QCOMPARE(found, files);
+        QStringList foundFolders(listing.folders.cbegin(), listing.folders.cend());
+        QCOMPARE(foundFolders, folders);
     }
 
     void passwordLine_data()
