@@ -497,14 +497,29 @@ Status FtpConversation::put(const PutFiles& files, const QString& argument)
 
 void FtpConversation::startWaitingUploads()
 {
-    while (!m_waiting.empty() && !m_uploadFailure && !stopRequested()) {
+    while (!m_uploadFailure && !stopRequested()) {
+        const auto next = std::find_if(
+            m_waiting.begin(), m_waiting.end(), [this](const auto& upload) { return !sameNameOnItsWay(*upload); });
+        if (next == m_waiting.end())
+            return;
         Connection* connection = freeConnection();
         if (!connection)
             return;
-        std::unique_ptr<Upload> upload = std::move(m_waiting.front());
-        m_waiting.erase(m_waiting.begin());
+        std::unique_ptr<Upload> upload = std::move(*next);
+        m_waiting.erase(next);
         startUpload(*connection, std::move(upload));
     }
+}
+
+// A server that ignores letter case would mix the bytes of "Photo.JPG" and "photo.jpg" sent at
+// once: such files go one after the other.
+bool FtpConversation::sameNameOnItsWay(const Upload& upload) const
+{
+    return std::any_of(m_connections.cbegin(), m_connections.cend(), [&upload](const auto& connection) {
+        const Upload* sending = connection->upload.get();
+        return sending && sending->folder == upload.folder &&
+               sending->files.remote.compare(upload.files.remote, Qt::CaseInsensitive) == 0;
+    });
 }
 
 FtpConversation::Connection* FtpConversation::freeConnection()

@@ -115,6 +115,8 @@ private:
 
     // Starts the waiting uploads on the free connections.
     void startWaitingUploads();
+    // Whether a file of upload's name, letter case aside, is on its way to its folder.
+    bool sameNameOnItsWay(const Upload& upload) const;
     // A connection without a file on its way, opening another when the limit allows; none
     // when all are busy.
     Connection* freeConnection();

@@ -367,6 +367,39 @@ private Q_SLOTS:
         QCOMPARE(s.logText().contains("The server took no further connection (421 "), taken < connections);
     }
 
+    // Files whose names differ only in letter case would become one file on a server that
+    // ignores case: they are never on their way at the same time.
+    void namesThatDifferInCaseGoOneAfterTheOther()
+    {
+        ServerScene s;
+        QVERIFY(s.start({"--throttle", "65536"})); // each photo takes a second to arrive
+        s.useServer(s.server.host());
+        PublishEnvironment environment = s.scene.environment();
+        environment.rebuildSite = [&s]() -> Status {
+            if (auto written = s.scene.writeSmallSite(); !written)
+                return written;
+            if (!test::writeFile(s.scene.temp() + "images/Photo.JPG", QByteArray(70000, 'P')) ||
+                !test::writeFile(s.scene.temp() + "images/photo.jpg", QByteArray(70000, 'p')))
+                return Failure{"the pictures could not be written"};
+            return {};
+        };
+        QVERIFY2(s.publishWith(environment), qPrintable(s.logText()));
+        verifyPublishedTree(s);
+        const auto lineOf = [&s](const QString& text) {
+            for (qsizetype index = 0; index < s.scene.log.size(); ++index) {
+                if (s.scene.log.at(index).contains(text))
+                    return index;
+            }
+            return qsizetype(-1);
+        };
+        const qsizetype upper = lineOf("> STOR .zembra-upload-Photo.JPG");
+        const qsizetype lower = lineOf("> STOR .zembra-upload-photo.jpg");
+        QVERIFY(upper >= 0 && lower >= 0);
+        const QString first = upper < lower ? "Photo.JPG" : "photo.jpg";
+        const qsizetype renamed = lineOf("> RNTO /club/images/" + first);
+        QVERIFY2(renamed >= 0 && renamed < std::max(upper, lower), qPrintable(s.logText()));
+    }
+
     // Progress names each file on its way to the server and counts files and bytes.
     void progressCountsFilesAndBytes()
     {
