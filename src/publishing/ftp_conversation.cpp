@@ -383,6 +383,8 @@ std::optional<RemoteListing> FtpConversation::readListing(const QString& folder)
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToByteArray);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
     std::optional<RemoteListing> listing;
+    // The folder goes with the command ("MLSD /a/b"), which saves the round trip of a CWD.
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     // MLSD gives exact sizes in a fixed form; servers without it have LIST.
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
     if (m_requests.run(curl) == CURLE_OK) {
@@ -394,6 +396,7 @@ std::optional<RemoteListing> FtpConversation::readListing(const QString& folder)
             listing = parseLsListing(text);
     }
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     if (!listing)
