@@ -30,7 +30,8 @@ public:
     FtpConversation& operator=(const FtpConversation&) = delete;
 
     Status login(const QString& user, const QString& password);
-    // The commands below other than put wait until the files on their way have arrived.
+    // The runner finishes the uploads (finishUploads) before any command other than put, so
+    // that folders are made and filled in the script's order.
     Status makeFolder(const QString& argument);
     Status changeFolder(const QString& argument);
     void changeLocalFolder(const QString& argument);
@@ -91,12 +92,9 @@ private:
     // Another connection like the first; none when curl cannot make one.
     Connection* addConnection();
 
-    // Runs one request on the first connection to its end (a file name uploads or names the
-    // target); the files on their way go on meanwhile.
-    CURLcode perform(const QString& folder,
-                     const QStringList& before,
-                     const QStringList& after,
-                     const QString& fileName = QString());
+    // Runs commands on the first connection (before and after changing to folder) to their
+    // end; the files on their way go on meanwhile.
+    CURLcode perform(const QString& folder, const QStringList& before, const QStringList& after);
     // Reads the listing of folder (the folder must exist), as SFTP's way of changing into it.
     CURLcode readFolder(const QString& folder);
     Failure failureOf(const Connection& connection, const QString& command, CURLcode code) const;
@@ -109,10 +107,11 @@ private:
     bool knownFolder(const QString& name) const;
     // Whether the last failed removal failed because the file was not there.
     bool removedFileWasMissing();
+
+    // The uploads (ftp_uploads.cpp).
     // Whether the server has the file at livePath as the record says and local matches it.
     bool unchangedOnServer(const QString& livePath, const QString& remote, const std::optional<FileDigest>& local);
     void countFileDone(qint64 size);
-
     // Starts the waiting uploads on the free connections.
     void startWaitingUploads();
     // Whether a file of upload's name, letter case aside, is on its way to its folder.
