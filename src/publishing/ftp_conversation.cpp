@@ -278,17 +278,22 @@ void FtpConversation::changeLocalFolder(const QString& argument)
     log(QStringLiteral("Local directory now %1").arg(m_localFolder));
 }
 
-// An upload that broke off or was abandoned: its temporary file goes. After a stop this
-// runs with the stop set aside and a short time limit, so that stopping stays quick.
-void FtpConversation::removeQuietly(const QString& remotePath)
+// Uploads that broke off or were abandoned: their temporary files go, all in one request, so
+// that a server that has gone away costs one wait. After a stop this runs with the stop set
+// aside and a short time limit, so that stopping stays quick.
+void FtpConversation::removeTemporaryUploads(const QStringList& remotePaths)
 {
-    const bool stopped = stopRequested();
+    if (remotePaths.isEmpty())
+        return;
+    QStringList removals;
+    for (const QString& path : remotePaths)
+        removals << removeCommand(m_address.protocol, path, true);
     CURL* curl = first().curl.get();
     first().finishing = true;
-    if (stopped)
+    if (stopRequested())
         curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
-    if (perform(m_remoteFolder, {removeCommand(m_address.protocol, remotePath, true)}, {}) != CURLE_OK)
-        log(QStringLiteral("could not remove %1").arg(remotePath));
+    if (perform(m_remoteFolder, removals, {}) != CURLE_OK)
+        log(QStringLiteral("could not remove %1").arg(remotePaths.join(QStringLiteral(", "))));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 0L);
     first().finishing = false;
 }

@@ -98,7 +98,7 @@ private:
     // Reads the listing of folder (the folder must exist), as SFTP's way of changing into it.
     CURLcode readFolder(const QString& folder);
     Failure failureOf(const Connection& connection, const QString& command, CURLcode code) const;
-    void removeQuietly(const QString& remotePath);
+    void removeTemporaryUploads(const QStringList& remotePaths);
     // The files of a server folder from one listing (MLSD, else LIST); none when neither works.
     const std::optional<RemoteListing>& listingOf(const QString& folder);
     std::optional<RemoteListing> readListing(const QString& folder);

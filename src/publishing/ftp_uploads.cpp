@@ -295,8 +295,7 @@ Status FtpConversation::finishUploads()
         waitForUploads();
     }
     m_waiting.clear(); // what never started after a failure or a stop
-    for (const QString& path : std::exchange(m_abandoned, {}))
-        removeQuietly(path);
+    removeTemporaryUploads(std::exchange(m_abandoned, {}));
     if (stopRequested())
         return stoppedFailure();
     if (m_uploadFailure)

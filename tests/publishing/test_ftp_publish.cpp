@@ -200,8 +200,10 @@ private Q_SLOTS:
         const Status published = s.publishWith(environment, failure == "password" ? "wrong" : Password);
         QVERIFY(!published);
         QVERIFY2(published.error().contains(reason), qPrintable(published.error() + '\n' + s.logText()));
-        // The live file is whole; no half upload is left under the live name.
+        // The live file is whole; no half upload is left under the live name, nor under its
+        // temporary one.
         QCOMPARE(test::fileBytes(s.site + "images/Large.jpg"), old);
+        QCOMPARE(test::filesUnder(s.site).filter(".zembra-upload-"), QStringList());
         QVERIFY(s.scene.session->settings().text("Last_Published").isEmpty());
         QVERIFY(!s.logText().contains("Your web site has been published"));
         QVERIFY(s.script().startsWith("alice\r\n********\r\n"));
