@@ -15,9 +15,7 @@ struct FtpConversation::Upload
     QString livePath;
     QString uploadPath; // its temporary name until it is whole
     QByteArray url;
-    QByteArray folderUrl;
-    Slist rename;
-    Slist replace;
+    Slist commands; // of the step after the bytes
     QFile file;
     Sha256 sentHash; // of the bytes read for sending
     curl_off_t sent = 0;

@@ -68,13 +68,10 @@ void FtpConversation::logProtocol(Connection& connection, curl_infotype type, co
 
 CURLcode FtpConversation::perform(const QString& folder, const QStringList& before, const QStringList& after)
 {
-    while (first().upload)
-        waitForUploads();
-    CURL* curl = first().curl.get();
+    CURL* curl = idleFirst();
     const QByteArray url = urlFor(folder);
     const Slist quote = makeSlist(before);
     const Slist postQuote = makeSlist(after);
-    first().errorText[0] = '\0';
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_QUOTE, quote.get());
     curl_easy_setopt(curl, CURLOPT_POSTQUOTE, postQuote.get());
@@ -206,19 +203,30 @@ FtpConversation::Connection* FtpConversation::addConnection()
     return m_connections.back().get();
 }
 
-CURLcode FtpConversation::readFolder(const QString& folder)
+CURL* FtpConversation::idleFirst()
 {
     while (first().upload)
         waitForUploads();
-    CURL* curl = first().curl.get();
-    m_listing.clear();
     first().errorText[0] = '\0';
+    return first().curl.get();
+}
+
+CURLcode FtpConversation::readFolder(const QString& folder, const char* listCommand)
+{
+    CURL* curl = idleFirst();
+    m_listing.clear();
     curl_easy_setopt(curl, CURLOPT_URL, urlFor(folder).constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToByteArray);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &m_listing);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, listCommand);
+    // An FTP listing names the folder in its command ("MLSD /a/b"), which saves the round trip
+    // of a CWD.
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
     const CURLcode code = m_requests.run(curl);
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     return code;
@@ -308,47 +316,20 @@ const std::optional<RemoteListing>& FtpConversation::listingOf(const QString& fo
 
 std::optional<RemoteListing> FtpConversation::readListing(const QString& folder)
 {
-    if (sftp())
-        return readSftpListing(folder);
-    while (first().upload)
-        waitForUploads();
-    CURL* curl = first().curl.get();
-    const QByteArray url = urlFor(folder);
-    QByteArray text;
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToByteArray);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
     std::optional<RemoteListing> listing;
-    // The folder goes with the command ("MLSD /a/b"), which saves the round trip of a CWD.
-    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
-    // MLSD gives exact sizes in a fixed form; servers without it have LIST.
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
-    if (m_requests.run(curl) == CURLE_OK) {
-        listing = parseMlsdListing(text);
-    } else if (!stopRequested()) {
-        text.clear();
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
-        if (m_requests.run(curl) == CURLE_OK)
-            listing = parseLsListing(text);
+    if (sftp()) {
+        // An SFTP folder's files come in the form of "ls -l".
+        if (readFolder(folder) == CURLE_OK)
+            listing = parseLsListing(m_listing);
+    } else if (readFolder(folder, "MLSD") == CURLE_OK) {
+        // MLSD gives exact sizes in a fixed form; servers without it have LIST.
+        listing = parseMlsdListing(m_listing);
+    } else if (!stopRequested() && readFolder(folder) == CURLE_OK) {
+        listing = parseLsListing(m_listing);
     }
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, nullptr);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     if (!listing)
         log(QStringLiteral("The files in %1 could not be listed: every file there is sent").arg(folder));
     return listing;
-}
-
-// An SFTP folder's files come in the form of "ls -l".
-std::optional<RemoteListing> FtpConversation::readSftpListing(const QString& folder)
-{
-    if (readFolder(folder) == CURLE_OK)
-        return parseLsListing(m_listing);
-    log(QStringLiteral("The files in %1 could not be listed: every file there is sent").arg(folder));
-    return std::nullopt;
 }
 
 bool FtpConversation::knownFolder(const QString& name) const

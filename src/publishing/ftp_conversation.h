@@ -95,14 +95,16 @@ private:
     // Runs commands on the first connection (before and after changing to folder) to their
     // end; the files on their way go on meanwhile.
     CURLcode perform(const QString& folder, const QStringList& before, const QStringList& after);
-    // Reads the listing of folder (the folder must exist), as SFTP's way of changing into it.
-    CURLcode readFolder(const QString& folder);
+    // The first connection, once the file it may be sending has arrived.
+    CURL* idleFirst();
+    // Reads the listing of folder into m_listing, with listCommand instead of LIST when given;
+    // for SFTP also its way of changing into the folder.
+    CURLcode readFolder(const QString& folder, const char* listCommand = nullptr);
     Failure failureOf(const Connection& connection, const QString& command, CURLcode code) const;
     void removeTemporaryUploads(const QStringList& remotePaths);
     // The files of a server folder from one listing (MLSD, else LIST); none when neither works.
     const std::optional<RemoteListing>& listingOf(const QString& folder);
     std::optional<RemoteListing> readListing(const QString& folder);
-    std::optional<RemoteListing> readSftpListing(const QString& folder);
     // Whether the listing read of the current folder shows a folder called name.
     bool knownFolder(const QString& name) const;
     // Whether the last failed removal failed because the file was not there.

@@ -92,11 +92,6 @@ Status FtpConversation::put(const PutFiles& files, const QString& argument)
     const QString uploadName = UploadPrefix + remote;
     upload->uploadPath = m_remoteFolder + uploadName;
     upload->url = urlFor(m_remoteFolder, uploadName);
-    upload->folderUrl = urlFor(m_remoteFolder);
-    upload->rename = makeSlist(renameCommands(m_address.protocol, upload->uploadPath, livePath));
-    // Some servers refuse to rename over an existing file: then it is removed and the rename done again.
-    upload->replace = makeSlist(QStringList{removeCommand(m_address.protocol, livePath, false)} +
-                                renameCommands(m_address.protocol, upload->uploadPath, livePath));
     m_waiting.push_back(std::move(upload));
     startWaitingUploads();
     while (!m_waiting.empty() && !m_uploadFailure && !stopRequested()) {
@@ -181,11 +176,16 @@ void FtpConversation::startRename(Connection& connection, UploadStage stage)
     CURL* curl = connection.curl.get();
     Upload& upload = *connection.upload;
     upload.stage = stage;
+    QStringList commands = renameCommands(m_address.protocol, upload.uploadPath, upload.livePath);
+    // Some servers refuse to rename over an existing file: then it is removed and the rename done again.
+    if (stage == UploadStage::Replacing)
+        commands.prepend(removeCommand(m_address.protocol, upload.livePath, false));
+    upload.commands = makeSlist(commands);
     // Both or neither: a stop waits until the new file is in place.
     connection.finishing = true;
     connection.errorText[0] = '\0';
-    curl_easy_setopt(curl, CURLOPT_URL, upload.folderUrl.constData());
-    curl_easy_setopt(curl, CURLOPT_QUOTE, stage == UploadStage::Replacing ? upload.replace.get() : upload.rename.get());
+    curl_easy_setopt(curl, CURLOPT_URL, urlFor(upload.folder).constData());
+    curl_easy_setopt(curl, CURLOPT_QUOTE, upload.commands.get());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
